@@ -7,7 +7,18 @@
 class AppFolder
 {
 public:
+    // The portable build keeps the library beside the executable. The packaged build keeps it
+    // in a folder per user ($XDG_DATA_HOME/zentrivo, %LOCALAPPDATA%\Zentrivo on Windows).
     static QString path();
+    static bool isInstalledLayout();
+
+    // The packaged build, the first time the per-user folder does not exist: creates it and
+    // fills it with the installed starter library (`plugins` and `FileNames.txt`). A folder that
+    // exists is left alone, also when it has lost its `plugins` folder. Returns false when the
+    // folder could not be made.
+    static bool prepare();
+    // Where the packaged build finds its starter library: <prefix>/share/zentrivo.
+    static QString installedLibraryPath();
     static void setOverride(const QString& folder);
 
     // The executable's base name: file name without folder and extension. It names the
