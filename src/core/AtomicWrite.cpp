@@ -1,7 +1,10 @@
 #include "core/AtomicWrite.h"
 
 #include "core/FileStamp.h"
+#include "core/ReadFile.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -15,17 +18,43 @@ namespace AtomicWrite {
 namespace {
 
 Step g_failAt = Step::None;
+std::function<void(const QString&)> g_beforeCompare;
 
 Result failure(Step step, QFileDevice::FileError error, const QString& text)
 {
     // The user is always told something, even when the system gave no words.
-    return Result{step, error == QFileDevice::NoError ? QFileDevice::WriteError : error,
-                  Outcome::failed(text.isEmpty() ? QStringLiteral("Unknown error") : text)};
+    Result result;
+    result.failedStep = step;
+    result.error = error == QFileDevice::NoError ? QFileDevice::WriteError : error;
+    result.outcome = Outcome::failed(text.isEmpty() ? QStringLiteral("Unknown error") : text);
+    return result;
 }
 
 bool injected(Step step)
 {
     return g_failAt == step;
+}
+
+// Whether the file at `path` is still the version `expected`; read only when its stamp cannot
+// tell.
+bool isOnDisk(const FileVersion& expected, const QString& path)
+{
+    switch (expected.kind()) {
+    case FileVersion::Kind::Any:
+        return true;
+    case FileVersion::Kind::Absent:
+        // A link that leads nowhere is something there too.
+        return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    case FileVersion::Kind::Present:
+        break;
+    }
+    const FileStamp now = FileStamp::of(path);
+    if (expected.sureByStamp(now))
+        return true;
+    if (!now.exists || now.size != expected.stamp().size)
+        return false;
+    const ReadFile::Result read = ReadFile::read(path);
+    return read.ok() && expected.holds(read.bytes);
 }
 
 QString injectedText()
@@ -35,7 +64,7 @@ QString injectedText()
 
 } // namespace
 
-Result replace(const QString& path, const QByteArray& bytes)
+Result replace(const QString& path, const QByteArray& bytes, const FileVersion& expected)
 {
     QSaveFile file(path);
     // Never fall back to writing the file in place: that would truncate it first.
@@ -74,24 +103,44 @@ Result replace(const QString& path, const QByteArray& bytes)
                       QString::fromLocal8Bit(std::strerror(errno)));
 #endif
 
+    if (g_beforeCompare)
+        g_beforeCompare(path);
+    // Everything slow is done: from here to the rename the window is as short as it can be.
+    if (!isOnDisk(expected, path))
+        return cancel(Step::Compare, QFileDevice::RenameError,
+                      QStringLiteral("another program changed it since it was read"));
+    QElapsedTimer window;
+    window.start();
+
     if (injected(Step::Commit))
         return cancel(Step::Commit, QFileDevice::RenameError, injectedText());
 #ifdef Q_OS_UNIX
     // The program's own writes are known by the stamp of the temporary file that the rename
     // puts in place, taken before it is there: nothing another program writes can pass for it.
-    FileStamp::noteOwnWrite(FileStamp::ofOpen(file.handle()));
+    const FileStamp stamp = FileStamp::ofOpen(file.handle());
+    FileStamp::noteOwnWrite(stamp);
 #endif
     if (!file.commit())
         return failure(Step::Commit, file.error(), file.errorString());
+    const qint64 windowNs = window.nsecsElapsed();
 #ifndef Q_OS_UNIX
-    FileStamp::noteOwnWrite(FileStamp::of(path));
+    const FileStamp stamp = FileStamp::of(path);
+    FileStamp::noteOwnWrite(stamp);
 #endif
-    return {};
+    Result done;
+    done.written = FileVersion::of(stamp, bytes);
+    done.windowNs = windowNs;
+    return done;
 }
 
-Outcome write(const QString& path, const QByteArray& bytes)
+Outcome write(const QString& path, const QByteArray& bytes, const FileVersion& expected)
 {
-    return replace(path, bytes).outcome;
+    return replace(path, bytes, expected).outcome;
+}
+
+void beforeCompareForTests(std::function<void(const QString& path)> hook)
+{
+    g_beforeCompare = std::move(hook);
 }
 
 void failAtForTests(Step step)

@@ -17,13 +17,15 @@ namespace {
 
 Result unreadable(const QString& why)
 {
-    return Result{Status::Unreadable, {}, Outcome::failed(why)};
+    return Result{Status::Unreadable, {}, Outcome::failed(why), FileVersion::any()};
 }
 
 Result missing()
 {
-    return Result{
-        Status::Missing, {}, Outcome::failed(QString::fromLocal8Bit(std::strerror(ENOENT)))};
+    return Result{Status::Missing,
+                  {},
+                  Outcome::failed(QString::fromLocal8Bit(std::strerror(ENOENT))),
+                  FileVersion::absent()};
 }
 
 const QString kNotAFile = QStringLiteral("It is not an ordinary file.");
@@ -92,11 +94,15 @@ Outcome mayReplace(const Result& existing)
 Result read(const QString& path)
 {
     QFile file;
+    // The stamp is taken before the bytes: a write that lands while they are read gives the
+    // file a later stamp, so it is never taken for the version read.
+    FileStamp stamp;
 #ifdef Q_OS_UNIX
     Result result;
     const int fd = openRegular(path, &result);
     if (fd < 0)
         return result;
+    stamp = FileStamp::ofOpen(fd);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return unreadable(file.errorString());
@@ -105,6 +111,7 @@ Result read(const QString& path)
     const Result checked = check(path);
     if (!checked.ok())
         return checked;
+    stamp = FileStamp::of(path);
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
         return unreadable(file.errorString());
@@ -112,7 +119,8 @@ Result read(const QString& path)
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return unreadable(file.errorString());
-    return Result{Status::Read, std::move(bytes), {}};
+    FileVersion version = FileVersion::of(stamp, bytes);
+    return Result{Status::Read, std::move(bytes), {}, std::move(version)};
 }
 
 } // namespace ReadFile

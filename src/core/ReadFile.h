@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileVersion.h"
 #include "core/Outcome.h"
 
 #include <QByteArray>
@@ -17,8 +18,9 @@ enum class Status { Read, Missing, Unreadable };
 struct [[nodiscard]] Result
 {
     Status status = Status::Read;
-    QByteArray bytes; // the content when read
-    Outcome outcome;  // why it could not be read
+    QByteArray bytes;    // the content when read
+    Outcome outcome;     // why it could not be read
+    FileVersion version; // what was read (absent when missing); a writer replaces only that
 
     bool ok() const { return outcome.ok(); }
     const QString& why() const { return outcome.why(); }

@@ -35,7 +35,7 @@ Produced<GoalFile::Goal> GoalFile::load(const QString& path)
 {
     const ReadFile::Result bytes = ReadFile::read(path);
     if (bytes.missing())
-        return {Goal{}, AtomicWrite::write(path, QByteArray())};
+        return {Goal{}, AtomicWrite::write(path, QByteArray(), FileVersion::absent())};
     return goalOf(bytes);
 }
 
@@ -51,7 +51,7 @@ Outcome GoalFile::save(const QString& path, const QString& text, bool keepUtf8)
     const Produced<QByteArray> bytes = encode(text, keepUtf8);
     if (!bytes.ok())
         return bytes.outcome;
-    return AtomicWrite::write(path, bytes.value);
+    return AtomicWrite::write(path, bytes.value, FileVersion::any());
 }
 
 Produced<QByteArray> GoalFile::encode(const QString& text, bool keepUtf8)

@@ -36,7 +36,8 @@ Outcome writeEncoded(const QString& path, const Records& records,
     const Produced<QByteArray> encoded = RecordFormat::serialize(records, unrepresentable);
     if (!encoded.ok())
         return notWritten(encoded.why());
-    if (const Outcome written = AtomicWrite::write(path, encoded.value); !written.ok())
+    if (const Outcome written = AtomicWrite::write(path, encoded.value, FileVersion::any());
+        !written.ok())
         return notWritten(written.why());
     return {};
 }

@@ -187,7 +187,8 @@ Outcome LogonLaunch::writeAutostartEntry(const QString& name, const QString& exe
                            QStringLiteral("The folder for autostart entries is unknown"));
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return failedOpening(QFileDevice::OpenError);
-    const AtomicWrite::Result written = AtomicWrite::replace(path, autostartEntry(executablePath));
+    const AtomicWrite::Result written =
+        AtomicWrite::replace(path, autostartEntry(executablePath), FileVersion::any());
     if (written.failedStep == AtomicWrite::Step::Open)
         return failedOpening(written.error);
     if (!written.ok())

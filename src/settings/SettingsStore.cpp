@@ -105,7 +105,8 @@ Outcome SettingsStore::saveToIniFile(const QString& section,
             QStringLiteral("No scratch folder could be made (%1).").arg(scratch.errorString()));
     const QString copyPath = scratch.filePath(QStringLiteral("settings.ini"));
     if (current.ok()) {
-        if (const Outcome copied = AtomicWrite::write(copyPath, current.bytes); !copied.ok())
+        if (const Outcome copied = AtomicWrite::write(copyPath, current.bytes, FileVersion::any());
+            !copied.ok())
             return copied;
     }
     QStringList keys;
@@ -132,7 +133,7 @@ Outcome SettingsStore::saveToIniFile(const QString& section,
                 QStringLiteral("Its new text could not be written whole (is the disk full?)."));
     }
     QDir().mkpath(QFileInfo(m_iniPath).absolutePath());
-    return AtomicWrite::write(m_iniPath, written.bytes);
+    return AtomicWrite::write(m_iniPath, written.bytes, FileVersion::any());
 }
 
 QString SettingsStore::fileName() const
