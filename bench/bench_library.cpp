@@ -28,7 +28,7 @@ struct BigLibrary
     explicit BigLibrary(benchmark::State& state)
     {
         QDir(dir.path()).mkdir(QStringLiteral("plugins"));
-        if (const Outcome written = lib.writeProgram(QStringLiteral("big"), bigProgram());
+        if (const Outcome written = lib.writeProgram(QStringLiteral("big"), bigProgram(), FileVersion::any()).outcome;
             !written.ok())
             state.SkipWithError(qPrintable(written.why()));
         bytes = QFileInfo(lib.programPath(QStringLiteral("big"))).size();
@@ -74,7 +74,7 @@ void ReadMessages(benchmark::State& state)
 void WriteProgram(benchmark::State& state)
 {
     writeBig(state, bigProgram(), [](const LibraryFiles& lib, const QList<Record>& messages) {
-        return lib.writeProgram(kBig, messages);
+        return lib.writeProgram(kBig, messages, FileVersion::any());
     });
 }
 
@@ -82,7 +82,7 @@ void WriteMessages(benchmark::State& state)
 {
     writeBig(state, RecordStore(bigProgram()),
              [](const LibraryFiles& lib, const RecordStore& messages) {
-                 return lib.writeMessages(kBig, messages);
+                 return lib.writeMessages(kBig, messages, FileVersion::any());
              });
 }
 
@@ -96,11 +96,11 @@ void LoadProgramList(benchmark::State& state)
     for (int i = 0; i < 1000 && written.ok(); ++i) {
         const QString name = QStringLiteral("Program %1").arg(i, 4, 10, QLatin1Char('0'));
         written =
-            lib.writeProgram(name, {{QStringLiteral("one"), true}, {QStringLiteral("two"), true}});
+            lib.writeProgram(name, {{QStringLiteral("one"), true}, {QStringLiteral("two"), true}}, FileVersion::any());
         selection.append({name, i % 2 == 0});
     }
     if (written.ok())
-        written = lib.writeSelectionList(selection);
+        written = lib.writeSelectionList(selection, FileVersion::any()).outcome;
     if (!written.ok())
         state.SkipWithError(qPrintable(written.why()));
     for (auto _ : state) {

@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns && loaded.ok(); ++run) {
         QElapsedTimer t;
         t.start();
-        if (!files.writeMessages(QStringLiteral("Big"), loaded.records).ok())
+        if (!files.writeMessages(QStringLiteral("Big"), loaded.records, FileVersion::any()).ok())
             return 1;
         write.add(elapsedMs(t));
     }

@@ -40,6 +40,8 @@ bool injected(Step step)
 bool isOnDisk(const FileVersion& expected, const QString& path)
 {
     switch (expected.kind()) {
+    case FileVersion::Kind::Unknown:
+        return false;
     case FileVersion::Kind::Any:
         return true;
     case FileVersion::Kind::Absent:
@@ -48,6 +50,10 @@ bool isOnDisk(const FileVersion& expected, const QString& path)
     case FileVersion::Kind::Present:
         break;
     }
+    // A file another program is still writing is not yet the version anyone can replace: the
+    // rest of its writes would go to the file the rename unlinks.
+    if (ReadFile::isBeingWritten(path))
+        return false;
     const FileStamp now = FileStamp::of(path);
     if (expected.sureByStamp(now))
         return true;

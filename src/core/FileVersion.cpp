@@ -19,7 +19,9 @@ qint64 nowNs()
 
 FileVersion FileVersion::any()
 {
-    return FileVersion();
+    FileVersion version;
+    version.m_kind = Kind::Any;
+    return version;
 }
 
 FileVersion FileVersion::absent()

@@ -25,7 +25,8 @@ public:
     // from, or were written to), seen now.
     static FileVersion of(const FileStamp& stamp, QByteArrayView bytes);
 
-    enum class Kind { Any, Absent, Present };
+    // Unknown: nothing was read (the file could not be), so no file on disk is this version.
+    enum class Kind { Unknown, Any, Absent, Present };
     Kind kind() const { return m_kind; }
     bool exists() const { return m_kind == Kind::Present; }
     const FileStamp& stamp() const { return m_stamp; }
@@ -43,7 +44,7 @@ private:
     // the coarsest time a file system keeps.
     static constexpr qint64 kSettledNs = 2'000'000'000;
 
-    Kind m_kind = Kind::Any;
+    Kind m_kind = Kind::Unknown;
     FileStamp m_stamp;
     quint64 m_digest[2] = {0, 0};
     qint64 m_seenNs = 0; // wall clock when the bytes were read or written

@@ -17,7 +17,7 @@ namespace {
 
 Result unreadable(const QString& why)
 {
-    return Result{Status::Unreadable, {}, Outcome::failed(why), FileVersion::any()};
+    return Result{Status::Unreadable, {}, Outcome::failed(why), FileVersion()};
 }
 
 Result missing()
@@ -79,6 +79,26 @@ Result check(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return unreadable(file.errorString());
     return Result{};
+#endif
+}
+
+bool isBeingWritten(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    // A read lease is granted only on a file nobody has open for writing. It is given back at
+    // once, so nobody who opens the file meanwhile ever waits for it. The owner of the file (or
+    // root) may take one; anyone else learns nothing and reads on.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool writing = ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EAGAIN;
+    if (!writing)
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    ::close(fd);
+    return writing;
+#else
+    Q_UNUSED(path);
+    return false;
 #endif
 }
 

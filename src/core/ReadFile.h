@@ -34,6 +34,10 @@ Result read(const QString& path);
 // replaces a file, since a file that cannot be read is never written over.
 Result check(const QString& path);
 
+// Whether another program holds the file open for writing now, as an editor or a copy does
+// between the first and the last of its writes. Where the system cannot tell, false.
+bool isBeingWritten(const QString& path);
+
 // Whether a writer may replace the file that `existing` describes. It may not when the file is
 // there but cannot be read, and then says so in words that follow the file's name ("cannot be
 // read (Permission denied), and ...").

@@ -15,9 +15,10 @@ const QLatin1Char kNewLine('\n');
 Produced<GoalFile::Goal> goalOf(const ReadFile::Result& read)
 {
     if (!read.ok())
-        return {GoalFile::Goal{}, read.outcome};
-    return {GoalFile::Goal{GoalFile::decode(read.bytes), Cp1252::hasUtf8Bom(read.bytes)},
-            Outcome()};
+        return {GoalFile::Goal{{}, false, read.version}, read.outcome};
+    return {
+        GoalFile::Goal{GoalFile::decode(read.bytes), Cp1252::hasUtf8Bom(read.bytes), read.version},
+        Outcome()};
 }
 } // namespace
 
@@ -34,8 +35,13 @@ QString GoalFile::pathIn(const QString& appFolder, int slot)
 Produced<GoalFile::Goal> GoalFile::load(const QString& path)
 {
     const ReadFile::Result bytes = ReadFile::read(path);
-    if (bytes.missing())
-        return {Goal{}, AtomicWrite::write(path, QByteArray(), FileVersion::absent())};
+    if (bytes.missing()) {
+        const AtomicWrite::Result made = AtomicWrite::replace(path, {}, FileVersion::absent());
+        // One made meanwhile by another program is read as it is.
+        if (made.changedOnDisk())
+            return goalOf(ReadFile::read(path));
+        return {Goal{{}, false, made.written}, made.outcome};
+    }
     return goalOf(bytes);
 }
 
@@ -44,14 +50,16 @@ Produced<GoalFile::Goal> GoalFile::read(const QString& path)
     return goalOf(ReadFile::read(path));
 }
 
-Outcome GoalFile::save(const QString& path, const QString& text, bool keepUtf8)
+GoalFile::Saved GoalFile::save(const QString& path, const QString& text,
+                               const FileVersion& expected, bool keepUtf8)
 {
     if (const Outcome may = ReadFile::mayReplace(ReadFile::check(path)); !may.ok())
-        return Outcome::failed(QStringLiteral("The file %1.").arg(may.why()));
+        return {Outcome::failed(QStringLiteral("The file %1.").arg(may.why())), false, {}};
     const Produced<QByteArray> bytes = encode(text, keepUtf8);
     if (!bytes.ok())
-        return bytes.outcome;
-    return AtomicWrite::write(path, bytes.value, FileVersion::any());
+        return {bytes.outcome, false, {}};
+    const AtomicWrite::Result written = AtomicWrite::replace(path, bytes.value, expected);
+    return {written.outcome, written.changedOnDisk(), written.written};
 }
 
 Produced<QByteArray> GoalFile::encode(const QString& text, bool keepUtf8)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileVersion.h"
 #include "core/Outcome.h"
 
 #include <QByteArray>
@@ -18,8 +19,9 @@ public:
 
     struct Goal
     {
-        QString text;      // as the text box holds it
-        bool utf8 = false; // the file was UTF-8 behind a byte-order mark
+        QString text;        // as the text box holds it
+        bool utf8 = false;   // the file was UTF-8 behind a byte-order mark
+        FileVersion version; // the file as read: a save replaces only that
     };
 
     // The goal held at `path`. A missing file is created empty, so the slot's file exists
@@ -28,11 +30,21 @@ public:
     // The goal held at `path`, touching nothing; a missing file fails.
     static Produced<Goal> read(const QString& path);
 
-    // Replaces the file's content all at once with `text`. When the goal cannot be saved the
-    // old file is left as it was, and so is a file that exists but cannot be read. A goal read
-    // from a UTF-8 file (`keepUtf8`) is written in Windows-1252 when every character fits,
-    // else as UTF-8 again.
-    static Outcome save(const QString& path, const QString& text, bool keepUtf8 = false);
+    struct [[nodiscard]] Saved
+    {
+        Outcome outcome;
+        bool changedOnDisk = false; // another program changed the file since `expected`
+        FileVersion version;        // the file as saved
+
+        bool ok() const { return outcome.ok(); }
+        const QString& why() const { return outcome.why(); }
+    };
+    // Replaces the file's content all at once with `text`, while it is the version `expected`.
+    // When the goal cannot be saved the old file is left as it was, and so is a file that
+    // exists but cannot be read. A goal read from a UTF-8 file (`keepUtf8`) is written in
+    // Windows-1252 when every character fits, else as UTF-8 again.
+    static Saved save(const QString& path, const QString& text, const FileVersion& expected,
+                      bool keepUtf8 = false);
 
     // The file's bytes for a text box's text: leading and trailing spaces (only the space
     // character) removed, line breaks as CR LF, one CR LF after the text. It fails, naming the

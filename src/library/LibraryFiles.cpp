@@ -18,8 +18,8 @@ LibraryFiles::Read readRecords(const QString& path)
 {
     const ReadFile::Result read = ReadFile::read(path);
     if (!read.ok())
-        return {{}, read.missing(), read.outcome};
-    return {RecordFormat::parse(read.bytes), false, {}};
+        return {{}, read.missing(), read.outcome, read.version};
+    return {RecordFormat::parse(read.bytes), false, {}, read.version};
 }
 
 Outcome notWritten(const QString& why)
@@ -28,18 +28,20 @@ Outcome notWritten(const QString& why)
 }
 
 template <typename Records>
-Outcome writeEncoded(const QString& path, const Records& records,
-                     RecordFormat::Unrepresentable unrepresentable)
+LibraryFiles::Written writeEncoded(const QString& path, const Records& records,
+                                   RecordFormat::Unrepresentable unrepresentable,
+                                   const FileVersion& expected)
 {
+    using Written = LibraryFiles::Written;
     if (const Outcome may = ReadFile::mayReplace(ReadFile::check(path)); !may.ok())
-        return may;
+        return Written{may, false, {}};
     const Produced<QByteArray> encoded = RecordFormat::serialize(records, unrepresentable);
     if (!encoded.ok())
-        return notWritten(encoded.why());
-    if (const Outcome written = AtomicWrite::write(path, encoded.value, FileVersion::any());
-        !written.ok())
-        return notWritten(written.why());
-    return {};
+        return Written{notWritten(encoded.why()), false, {}};
+    const AtomicWrite::Result written = AtomicWrite::replace(path, encoded.value, expected);
+    if (!written.ok())
+        return Written{notWritten(written.why()), written.changedOnDisk(), {}};
+    return Written{{}, false, written.written};
 }
 
 } // namespace
@@ -123,7 +125,7 @@ LibraryFiles::Read LibraryFiles::readProgram(const QString& name) const
 {
     const QString path = programPath(name);
     if (path.isEmpty())
-        return {{}, true, Outcome::failed(QStringLiteral("\"%1\" names no file").arg(name))};
+        return {{}, true, Outcome::failed(QStringLiteral("\"%1\" names no file").arg(name)), {}};
     return readRecords(path);
 }
 
@@ -131,37 +133,85 @@ LibraryFiles::Messages LibraryFiles::readMessages(const QString& name) const
 {
     const QString path = programPath(name);
     if (path.isEmpty())
-        return {{}, true, Outcome::failed(QStringLiteral("\"%1\" names no file").arg(name))};
+        return {{}, true, Outcome::failed(QStringLiteral("\"%1\" names no file").arg(name)), {}};
     ReadFile::Result read = ReadFile::read(path);
     if (!read.ok())
-        return {{}, read.missing(), read.outcome};
-    return {RecordFormat::parseStore(std::move(read.bytes)), false, {}};
+        return {{}, read.missing(), read.outcome, read.version};
+    return {RecordFormat::parseStore(std::move(read.bytes)), false, {}, read.version};
 }
 
 namespace {
 template <typename Records>
-Outcome writeRecords(const LibraryFiles& files, const QString& name, const Records& messages)
+LibraryFiles::Written writeRecords(const LibraryFiles& files, const QString& name,
+                                   const Records& messages, const FileVersion& expected)
 {
     const QString path = files.programPath(name);
     if (path.isEmpty())
-        return notWritten(QStringLiteral("\"%1\" is not a usable program name").arg(name));
-    return writeEncoded(path, messages, RecordFormat::Unrepresentable::WriteUtf8);
+        return {
+            notWritten(QStringLiteral("\"%1\" is not a usable program name").arg(name)), false, {}};
+    return writeEncoded(path, messages, RecordFormat::Unrepresentable::WriteUtf8, expected);
 }
 } // namespace
 
-Outcome LibraryFiles::writeProgram(const QString& name, const QList<Record>& messages) const
+LibraryFiles::Written LibraryFiles::writeProgram(const QString& name, const QList<Record>& messages,
+                                                 const FileVersion& expected) const
 {
-    return writeRecords(*this, name, messages);
+    return writeRecords(*this, name, messages, expected);
 }
 
-Outcome LibraryFiles::writeMessages(const QString& name, const RecordStore& messages) const
+LibraryFiles::Written LibraryFiles::writeMessages(const QString& name, const RecordStore& messages,
+                                                  const FileVersion& expected) const
 {
-    return writeRecords(*this, name, messages);
+    return writeRecords(*this, name, messages, expected);
 }
 
-Outcome LibraryFiles::createProgram(const QString& name) const
+LibraryFiles::Written LibraryFiles::createProgram(const QString& name) const
 {
-    return writeProgram(name, {});
+    return writeProgram(name, {}, FileVersion::absent());
+}
+
+LibraryFiles::Rebased LibraryFiles::rebaseProgram(const QString& name,
+                                                  const QList<RecordChange>& changes) const
+{
+    Rebased out;
+    Messages now = readMessages(name);
+    if (!now.ok()) {
+        out.missing = now.missing;
+        out.dropped = changes;
+        if (!now.missing)
+            out.written.outcome = now.outcome;
+        return out;
+    }
+    out.records = std::move(now.records);
+    for (const RecordChange& change : changes) {
+        if (!change.applyTo(out.records))
+            out.dropped.append(change);
+    }
+    if (out.dropped.size() < changes.size())
+        out.written = writeMessages(name, out.records, now.version);
+    else
+        out.written.version = now.version;
+    return out;
+}
+
+LibraryFiles::RebasedList
+LibraryFiles::rebaseSelectionList(QList<Record> programs, const QList<RecordChange>& changes) const
+{
+    RebasedList out;
+    const Read stored = readSelectionList();
+    if (!stored.ok() && !stored.missing) {
+        out.entries = std::move(programs);
+        out.dropped = changes;
+        out.written.outcome = stored.outcome;
+        return out;
+    }
+    out.entries = ProgramNames::tickedAsRecorded(std::move(programs), stored.records);
+    for (const RecordChange& change : changes) {
+        if (!change.applyTo(out.entries))
+            out.dropped.append(change);
+    }
+    out.written = writeSelectionList(out.entries, stored.version);
+    return out;
 }
 
 Outcome LibraryFiles::deleteProgram(const QString& name) const
@@ -182,7 +232,8 @@ LibraryFiles::Read LibraryFiles::readSelectionList() const
     return readRecords(selectionPath());
 }
 
-Outcome LibraryFiles::writeSelectionList(const QList<Record>& programs) const
+LibraryFiles::Written LibraryFiles::writeSelectionList(const QList<Record>& programs,
+                                                       const FileVersion& expected) const
 {
     QList<Record> storable;
     storable.reserve(programs.size());
@@ -190,7 +241,7 @@ Outcome LibraryFiles::writeSelectionList(const QList<Record>& programs) const
         if (RecordFormat::firstUnstorable(program.text).isEmpty())
             storable.append(program);
     }
-    return writeEncoded(selectionPath(), storable, RecordFormat::Unrepresentable::Refuse);
+    return writeEncoded(selectionPath(), storable, RecordFormat::Unrepresentable::Refuse, expected);
 }
 
 QList<Record> LibraryFiles::withStoredTicks(QList<Record> programs) const
@@ -205,9 +256,11 @@ LibraryFiles::ProgramList LibraryFiles::LoadProgramList() const
     out.entries.reserve(names.size());
     for (const QString& name : names)
         out.entries.append(Record{name, false});
+    out.selectionVersion = FileVersion::absent();
     if (!hasSelectionList())
         return out;
     const Read stored = readSelectionList();
+    out.selectionVersion = stored.version;
     if (!stored.ok()) {
         // Gone since it was seen: as if it had never been there.
         if (!stored.missing)
@@ -215,6 +268,11 @@ LibraryFiles::ProgramList LibraryFiles::LoadProgramList() const
         return out;
     }
     out.entries = ProgramNames::tickedAsRecorded(std::move(out.entries), stored.records);
-    out.selectionRewrite = writeSelectionList(out.entries);
+    // Another program's change since the read keeps its own ticks: they are what the file
+    // holds, and the list shows them at the next look.
+    const Written rewritten = writeSelectionList(out.entries, stored.version);
+    out.selectionRewrite = rewritten.changedOnDisk ? Outcome() : rewritten.outcome;
+    if (rewritten.ok())
+        out.selectionVersion = rewritten.version;
     return out;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/FileVersion.h"
 #include "core/Outcome.h"
 #include "library/Record.h"
+#include "library/RecordChange.h"
 #include "library/RecordStore.h"
 
 #include <QList>
@@ -45,6 +47,7 @@ public:
         QList<Record> records;
         bool missing = false;
         Outcome outcome;
+        FileVersion version; // what was read: a write replaces only that
 
         bool ok() const { return outcome.ok(); }
         const QString& why() const { return outcome.why(); }
@@ -59,16 +62,34 @@ public:
         RecordStore records;
         bool missing = false;
         Outcome outcome;
+        FileVersion version;
 
         bool ok() const { return outcome.ok(); }
         const QString& why() const { return outcome.why(); }
     };
     Messages readMessages(const QString& name) const;
+    // What a write did. A file is replaced only while it is the version the writer read
+    // (`expected`); when another program changed it meanwhile nothing is written and
+    // `changedOnDisk` is set, so the writer can make its change again to what is there now.
+    struct [[nodiscard]] Written
+    {
+        Outcome outcome;
+        bool changedOnDisk = false;
+        FileVersion version; // the file as written
+
+        bool ok() const { return outcome.ok(); }
+        const QString& why() const { return outcome.why(); }
+    };
+
     // A file read as UTF-8 whose messages Windows-1252 cannot all hold is written back as
     // UTF-8, so no message loses a character.
-    Outcome writeProgram(const QString& name, const QList<Record>& messages) const;
-    Outcome writeMessages(const QString& name, const RecordStore& messages) const;
-    Outcome createProgram(const QString& name) const;
+    Written writeProgram(const QString& name, const QList<Record>& messages,
+                         const FileVersion& expected) const;
+    Written writeMessages(const QString& name, const RecordStore& messages,
+                          const FileVersion& expected) const;
+    // Makes an empty program file where there is none; one made meanwhile by another program
+    // is kept as it is (`changedOnDisk`).
+    Written createProgram(const QString& name) const;
     Outcome deleteProgram(const QString& name) const;
 
     bool hasSelectionList() const;
@@ -76,15 +97,38 @@ public:
     Read readSelectionList() const;
     // A program whose name the file cannot hold (RecordFormat::firstUnstorable) is left out,
     // so one such file never keeps the others' ticks from being saved.
-    Outcome writeSelectionList(const QList<Record>& programs) const;
+    Written writeSelectionList(const QList<Record>& programs, const FileVersion& expected) const;
     // `programs` ticked as `FileNames.txt` holds them now; all unticked when it cannot be read.
     QList<Record> withStoredTicks(QList<Record> programs) const;
+
+    // The user's changes made again to the program's file as it is now: read afresh, each
+    // change that still applies made, and written if any was. Touches nothing but the file, so
+    // it may run on another thread.
+    struct [[nodiscard]] Rebased
+    {
+        RecordStore records;         // what the file holds now (or will once written)
+        QList<RecordChange> dropped; // the changes whose record is no longer there
+        bool missing = false;        // the file is gone: nothing was written
+        Written written;             // fails when the read or the write failed
+    };
+    Rebased rebaseProgram(const QString& name, const QList<RecordChange>& changes) const;
+    // The same for `FileNames.txt`: the programs as listed, ticked as the file holds them now,
+    // with the user's tick changes made again.
+    struct [[nodiscard]] RebasedList
+    {
+        QList<Record> entries;
+        QList<RecordChange> dropped;
+        Written written;
+    };
+    RebasedList rebaseSelectionList(QList<Record> programs,
+                                    const QList<RecordChange>& changes) const;
 
     struct ProgramList
     {
         QList<Record> entries;
-        Outcome selectionRead;    // fails when the selection list exists but cannot be read
-        Outcome selectionRewrite; // fails when its rewrite failed
+        Outcome selectionRead;        // fails when the selection list exists but cannot be read
+        Outcome selectionRewrite;     // fails when its rewrite failed
+        FileVersion selectionVersion; // FileNames.txt as last read or written
     };
     // The program list built at start-up and after a delete: every listed program, ticked
     // as the selection list says (names matched without regard to letter case, the last

@@ -65,6 +65,7 @@ void GoalSlot::showGoal(const Produced<GoalFile::Goal>& loaded)
 {
     // A file that cannot be read leaves the box as it was, and start-up goes on.
     m_utf8 = loaded.value.utf8;
+    m_version = loaded.value.version;
     if (loaded.ok() && !loaded.value.text.isEmpty())
         txtGoalDesc->setPlainText(loaded.value.text);
     m_stored = txtGoalDesc->toPlainText();
@@ -84,9 +85,35 @@ void GoalSlot::cmdSaveGoal_Click()
 {
     const QString path = filePath();
     const QString text = txtGoalDesc->toPlainText();
-    const Outcome saved = GoalFile::save(path, text, m_utf8);
+    GoalFile::Saved saved = GoalFile::save(path, text, m_version, m_utf8);
+    if (saved.changedOnDisk) {
+        // Another program wrote the file since it was read. Where it holds the goal as the
+        // user began from (an editor that saved it unchanged), the user's text goes over it;
+        // else the other text is not written over unseen.
+        const Produced<GoalFile::Goal> now = GoalFile::read(path);
+        if (now.ok() && now.value.text == m_stored) {
+            m_version = now.value.version;
+            saved = GoalFile::save(path, text, m_version, m_utf8);
+        }
+        if (saved.changedOnDisk) {
+            if (now.ok() || now.value.version.kind() == FileVersion::Kind::Absent) {
+                m_stored = now.value.text;
+                m_version = now.value.version;
+                m_utf8 = now.value.utf8;
+            }
+            m_toldChanged = true;
+            Prompt::current().ask(
+                QStringLiteral("Goal %1 was not saved: another program changed the file %2 "
+                               "since it was read. Your text is kept in the box; Save stores it "
+                               "in place of the other change.")
+                    .arg(QString::number(m_number), QDir::toNativeSeparators(path)),
+                Prompt::Icon::Exclamation, Prompt::Buttons::Ok);
+            return;
+        }
+    }
     if (saved.ok()) {
         m_stored = text;
+        m_version = saved.version;
         m_toldChanged = false;
         return;
     }
@@ -116,9 +143,12 @@ void GoalSlot::followFile()
         return;
     if (read.value.text == shown) {
         m_stored = shown;
+        m_version = read.value.version;
         return;
     }
     if (shown != m_stored) {
+        // The user is told below that Save stores their text in place of the other change.
+        m_version = read.value.version;
         // Asking would put a question in the way of the typing, whose next Enter would answer
         // it; the typed text stays, and the user learns why the file differs from the box.
         if (!std::exchange(m_toldChanged, true))
@@ -132,6 +162,7 @@ void GoalSlot::followFile()
     }
     m_utf8 = read.value.utf8;
     m_stored = read.value.text;
+    m_version = read.value.version;
     // The reader keeps their place in the text.
     const int position = txtGoalDesc->textCursor().position();
     const int scrolled = txtGoalDesc->verticalScrollBar()->value();

@@ -49,5 +49,7 @@ private:
     bool m_utf8 = false;
     // The box's text as last loaded or saved: a box that holds other text holds unsaved text.
     QString m_stored;
+    // The file as last read or saved: a save replaces only that.
+    FileVersion m_version;
     bool m_toldChanged = false;
 };

@@ -11,7 +11,7 @@ Read read(const LibraryFiles& files, bool toldSelectionUnreadable)
 {
     LibraryFiles::ProgramList list = files.LoadProgramList();
     tellNotRead(files, list, toldSelectionUnreadable);
-    return {std::move(list.entries), toldSelectionUnreadable};
+    return {std::move(list.entries), toldSelectionUnreadable, list.selectionVersion};
 }
 
 void tellNotRead(const LibraryFiles& files, const LibraryFiles::ProgramList& list,

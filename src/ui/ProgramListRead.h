@@ -14,6 +14,7 @@ struct Read
 {
     QList<Record> entries;
     bool toldSelectionUnreadable = false;
+    FileVersion selectionVersion; // FileNames.txt as read or written
 };
 
 // Reads the list and tells what failed; `toldSelectionUnreadable`: the unreadable selection

@@ -54,7 +54,9 @@ void ProgramsFollower::followLibrary(bool listChanged, const QStringList& progra
         for (const QString& name : m_page.m_files.listPrograms())
             listed.append(Record{name, false});
         // Read only: the list follows the files and never writes them back.
-        listed = m_page.m_files.withStoredTicks(std::move(listed));
+        const LibraryFiles::Read stored = m_page.m_files.readSelectionList();
+        listed = ProgramNames::tickedAsRecorded(std::move(listed), stored.records);
+        m_page.m_selectionVersion = stored.version;
         if (!sameEntries(listed, m_page.m_programs->entries())) {
             {
                 const QScopedValueRollback guard(m_page.m_programmatic, true);

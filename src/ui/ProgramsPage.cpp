@@ -1,6 +1,8 @@
 #include "ui/ProgramsPage.h"
 
+#include "core/FileFollower.h"
 #include "core/Prompt.h"
+#include "core/ReadFile.h"
 #include "library/CheckListModel.h"
 #include "library/ProgramNames.h"
 #include "library/RecordFormat.h"
@@ -19,6 +21,13 @@
 #include <utility>
 
 namespace {
+
+// How often a change that waits for a file to settle looks at it, and how long it waits for
+// another program to finish writing before it gives up.
+constexpr int kSettleLookMs = 50;
+constexpr int kSettleGiveUpMs = 10000;
+// A file another program rewrites without pause is given up on after this many tries.
+constexpr int kRebaseRounds = 10;
 
 QString nativePath(const QString& path)
 {
@@ -72,7 +81,9 @@ ProgramsPage::ProgramsPage(LibraryFiles files, QWidget* parent)
     connect(m_programs, &CheckListModel::tickChangedByUser, this,
             &ProgramsPage::lvwDisplayFiles_ItemCheck);
     // A message's tick is written at once (the message list's ItemCheck).
-    connect(m_messages, &CheckListModel::tickChangedByUser, this, &ProgramsPage::SaveMessages);
+    connect(m_messages, &CheckListModel::tickChangedByUser, this, &ProgramsPage::messageTicked);
+    m_settle.setInterval(kSettleLookMs);
+    connect(&m_settle, &QTimer::timeout, this, &ProgramsPage::settlePending);
     // A write still under way when the program or the session ends is finished first.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ProgramsPage::finishFileWork);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &ProgramsPage::finishFileWork);
@@ -124,6 +135,7 @@ void ProgramsPage::tellNotSaved(const QString& path, const QString& why)
 void ProgramsPage::LoadProgramList()
 {
     LibraryFiles::ProgramList list = m_files.LoadProgramList();
+    m_selectionVersion = list.selectionVersion;
     {
         const QScopedValueRollback guard(m_programmatic, true);
         m_programs->setEntries(std::move(list.entries));
@@ -135,6 +147,7 @@ void ProgramsPage::LoadProgramList()
 void ProgramsPage::showProgramList(ProgramListRead::Read read)
 {
     m_toldSelectionUnreadable = read.toldSelectionUnreadable;
+    m_selectionVersion = read.selectionVersion;
     {
         const QScopedValueRollback guard(m_programmatic, true);
         m_programs->setEntries(std::move(read.entries));
@@ -192,6 +205,8 @@ void ProgramsPage::showMessages(const QString& program, LibraryFiles::Messages r
         const QScopedValueRollback guard(m_programmatic, true);
         m_messages->setStore(std::move(read.records));
     }
+    if (read.ok() || read.missing)
+        m_messagesVersion = read.version;
     if (selectRow >= 0) {
         if (read.ok())
             m_listedProgram = program;
@@ -217,15 +232,28 @@ void ProgramsPage::showMessages(const QString& program, LibraryFiles::Messages r
 
 void ProgramsPage::lvwDisplayFiles_ItemCheck(int changedRow)
 {
-    if (const Outcome written = m_files.writeSelectionList(m_programs->entries()); !written.ok()) {
-        tellNotSaved(m_files.selectionPath(), written.why());
-        // The ticks show what the file holds, which is what the show and the next start use.
-        const QList<Record> stored = m_files.withStoredTicks(m_programs->entries());
-        const QScopedValueRollback guard(m_programmatic, true);
-        for (int row = 0; row < m_programs->count(); ++row)
-            m_programs->setTicked(row, stored[row].ticked);
+    // A create ticks the new program, the last row.
+    const int row = changedRow >= 0 ? changedRow : m_programs->count() - 1;
+    const std::optional<RecordChange> change =
+        row >= 0 && row < m_programs->count()
+            ? std::optional(RecordChange::tick(row, m_programs->text(row), m_programs->ticked(row)))
+            : std::nullopt;
+    if (change && pendingFor(true, {})) {
+        rebaseLater(true, {}, *change, {});
         return;
     }
+    const LibraryFiles::Written written =
+        m_files.writeSelectionList(m_programs->entries(), m_selectionVersion);
+    if (written.changedOnDisk && change) {
+        rebaseLater(true, {}, *change, {});
+        return;
+    }
+    if (!written.ok()) {
+        tellNotSaved(m_files.selectionPath(), written.why());
+        showStoredTicks();
+        return;
+    }
+    m_selectionVersion = written.version;
     // A program the list cannot name keeps no tick; only the user's own tick on it is
     // answered, so such a file never troubles a change of any other program.
     if (changedRow < 0 || changedRow >= m_programs->count() || !m_programs->ticked(changedRow))
@@ -241,6 +269,18 @@ void ProgramsPage::lvwDisplayFiles_ItemCheck(int changedRow)
         const QScopedValueRollback guard(m_programmatic, true);
         m_programs->setTicked(changedRow, false);
     }
+}
+
+void ProgramsPage::showStoredTicks()
+{
+    // The ticks show what the file holds, which is what the show and the next start use.
+    const LibraryFiles::Read stored = m_files.readSelectionList();
+    m_selectionVersion = stored.version;
+    const QList<Record> ticked =
+        ProgramNames::tickedAsRecorded(m_programs->entries(), stored.records);
+    const QScopedValueRollback guard(m_programmatic, true);
+    for (int row = 0; row < m_programs->count(); ++row)
+        m_programs->setTicked(row, ticked[row].ticked);
 }
 
 bool ProgramsPage::txtNewFileName_KeyPress(const QString& typed)
@@ -298,7 +338,8 @@ void ProgramsPage::cmdCreateFile_Click()
     }
     // A file another program put there since the list was built is listed, not emptied.
     if (!m_files.programExists(name)) {
-        if (const Outcome created = m_files.createProgram(name); !created.ok()) {
+        if (const LibraryFiles::Written created = m_files.createProgram(name);
+            !created.ok() && !created.changedOnDisk) {
             tell(QStringLiteral("The program \"%1\" could not be created: the file \"%2\" %3.")
                      .arg(name, nativePath(m_files.programPath(name)), created.why()),
                  Prompt::Icon::Critical);
@@ -406,7 +447,7 @@ void ProgramsPage::cmdAddNew_Click()
     if (wasEmpty)
         selectMessage(0);
     m_txtEditText->clear();
-    saveMessages(text);
+    saveMessages(RecordChange::add(text), text);
 }
 
 void ProgramsPage::cmdUpdate_Click()
@@ -420,9 +461,10 @@ void ProgramsPage::cmdUpdate_Click()
              Prompt::Icon::Exclamation);
         return;
     }
+    const QString before = m_messages->text(row);
     m_messages->setText(row, text);
     m_txtEditText->clear();
-    saveMessages(text);
+    saveMessages(RecordChange::edit(row, before, text), text);
 }
 
 void ProgramsPage::cmdDeleteText_Click()
@@ -430,6 +472,7 @@ void ProgramsPage::cmdDeleteText_Click()
     const int row = selectedMessage();
     if (row < 0)
         return;
+    const QString gone = m_messages->text(row);
     {
         const QScopedValueRollback guard(m_programmatic, true);
         m_messages->removeAt(row);
@@ -439,15 +482,26 @@ void ProgramsPage::cmdDeleteText_Click()
     // the last was deleted); the edit box stays empty.
     if (m_messages->count() > 0)
         selectMessage(std::min(row, m_messages->count() - 1));
-    SaveMessages();
+    saveMessages(RecordChange::remove(row, gone), {});
 }
 
 bool ProgramsPage::SaveMessages()
 {
-    return saveMessages({});
+    return saveMessages(std::nullopt, {});
 }
 
-bool ProgramsPage::saveMessages(const QString& giveBack)
+void ProgramsPage::messageTicked(int row)
+{
+    saveMessages(RecordChange::tick(row, m_messages->text(row), m_messages->ticked(row)), {});
+}
+
+FileVersion ProgramsPage::messagesVersion() const
+{
+    // Only asked while no write is queued, so the queued writes are done with their version.
+    return m_messagesVersion ? *m_messagesVersion : *m_queuedVersion;
+}
+
+bool ProgramsPage::saveMessages(const std::optional<RecordChange>& change, const QString& giveBack)
 {
     if (selectedProgram() < 0)
         return true;
@@ -461,23 +515,253 @@ bool ProgramsPage::saveMessages(const QString& giveBack)
                  giveBack);
         return false;
     }
+    // A change made while an earlier one waits for the file is made after it, the same way.
+    if (change && pendingFor(false, target)) {
+        rebaseLater(false, target, *change, giveBack);
+        m_listedProgram = target;
+        return true;
+    }
     const RecordStore& store = m_messages->store();
     if (m_fileWork.isIdle() && store.textBytes() < kReadInBackground) {
-        if (const Outcome written = m_files.writeMessages(target, store); !written.ok()) {
+        const LibraryFiles::Written written =
+            m_files.writeMessages(target, store, messagesVersion());
+        if (written.changedOnDisk && change) {
+            rebaseLater(false, target, *change, giveBack);
+        } else if (!written.ok()) {
             notSaved(target, written.why(), giveBack);
             return false;
+        } else {
+            m_messagesVersion = written.version;
         }
     } else {
-        // Written after every write queued before, from a copy of the list as it is now.
-        m_fileWork.run<Outcome>(
-            this, [files = m_files, target, store] { return files.writeMessages(target, store); },
-            [this, target, giveBack](const Outcome& written) {
-                if (!written.ok())
+        // Written after every write queued before, from a copy of the list as it is now, over
+        // the file as the write before left it.
+        using Written = LibraryFiles::Written;
+        const std::optional<FileVersion> expected = m_messagesVersion;
+        const quint64 queued = ++m_queuedWrites;
+        m_messagesVersion.reset();
+        m_fileWork.run<Written>(
+            this,
+            [files = m_files, target, store, expected, chain = m_queuedVersion] {
+                Written written = files.writeMessages(target, store, expected.value_or(*chain));
+                if (written.ok())
+                    *chain = written.version;
+                return written;
+            },
+            [this, target, change, giveBack, queued](const Written& written) {
+                if (queued == m_queuedWrites && !m_messagesVersion)
+                    m_messagesVersion = *m_queuedVersion;
+                if (written.changedOnDisk && change)
+                    rebaseLater(false, target, *change, giveBack);
+                else if (!written.ok())
                     notSaved(target, written.why(), giveBack);
             });
     }
     m_listedProgram = target;
     return true;
+}
+
+// ---- Changes that met a file another program changed -------------------------------------
+
+ProgramsPage::Pending* ProgramsPage::pendingFor(bool selectionList, const QString& program)
+{
+    for (Pending& pending : m_pending) {
+        if (pending.selectionList == selectionList && (selectionList || pending.program == program))
+            return &pending;
+    }
+    return nullptr;
+}
+
+void ProgramsPage::rebaseLater(bool selectionList, const QString& program,
+                               const RecordChange& change, const QString& giveBack)
+{
+    Pending* pending = pendingFor(selectionList, program);
+    if (!pending) {
+        Pending fresh;
+        fresh.selectionList = selectionList;
+        fresh.program = program;
+        fresh.path = selectionList ? m_files.selectionPath() : m_files.programPath(program);
+        fresh.lastStamp = FileStamp::of(fresh.path);
+        fresh.quiet.start();
+        fresh.since.start();
+        m_pending.append(std::move(fresh));
+        pending = &m_pending.last();
+    }
+    pending->changes.append(change);
+    if (!giveBack.isEmpty())
+        pending->giveBack = giveBack;
+    if (!m_settle.isActive())
+        m_settle.start();
+}
+
+void ProgramsPage::settlePending()
+{
+    QList<Pending> ready;
+    for (qsizetype i = 0; i < m_pending.size();) {
+        Pending& pending = m_pending[i];
+        const FileStamp now = FileStamp::of(pending.path);
+        const bool writing = ReadFile::isBeingWritten(pending.path);
+        if (now != pending.lastStamp || writing) {
+            pending.lastStamp = now;
+            pending.quiet.restart();
+        }
+        const bool gaveUp = pending.since.elapsed() >= kSettleGiveUpMs;
+        if (pending.quiet.elapsed() < FileFollower::kQuietMs && !gaveUp) {
+            ++i;
+            continue;
+        }
+        if (writing) {
+            // Another program has been writing it all this time: nothing is made of a file
+            // that is only half written, and the list shows the file as it is then.
+            const Pending given = m_pending.takeAt(i);
+            const QString why = QStringLiteral("is still being written by another program");
+            if (!given.selectionList && m_listedProgram == given.program)
+                notSaved(given.program, why, given.giveBack);
+            else
+                tellNotSaved(given.path, why);
+            continue;
+        }
+        ready.append(m_pending.takeAt(i));
+    }
+    if (m_pending.isEmpty())
+        m_settle.stop();
+    for (Pending& pending : ready)
+        rebase(std::move(pending));
+}
+
+void ProgramsPage::rebase(Pending pending)
+{
+    ++pending.rounds;
+    if (pending.selectionList)
+        rebaseSelectionList(std::move(pending));
+    else
+        rebaseMessages(std::move(pending));
+}
+
+void ProgramsPage::rebaseMessages(Pending pending)
+{
+    using Rebased = LibraryFiles::Rebased;
+    const auto done = [this](Pending pending, Rebased rebased) {
+        if (rebased.written.changedOnDisk && pending.rounds < kRebaseRounds) {
+            // Changed again between the fresh read and the write: wait and try once more.
+            const QList<RecordChange> changes = std::exchange(pending.changes, {});
+            for (const RecordChange& change : changes)
+                rebaseLater(false, pending.program, change, pending.giveBack);
+            if (Pending* again = pendingFor(false, pending.program))
+                again->rounds = pending.rounds;
+            return;
+        }
+        showRebasedMessages(pending, std::move(rebased));
+    };
+    if (m_fileWork.isIdle() && QFileInfo(pending.path).size() < kReadInBackground) {
+        Rebased rebased = m_files.rebaseProgram(pending.program, pending.changes);
+        done(std::move(pending), std::move(rebased));
+        return;
+    }
+    const QList<RecordChange> changes = pending.changes;
+    m_fileWork.run<Rebased>(
+        this,
+        [files = m_files, program = pending.program, changes, chain = m_queuedVersion] {
+            Rebased rebased = files.rebaseProgram(program, changes);
+            if (rebased.written.ok())
+                *chain = rebased.written.version;
+            return rebased;
+        },
+        [done, pending](Rebased rebased) mutable { done(std::move(pending), std::move(rebased)); });
+}
+
+void ProgramsPage::showRebasedMessages(const Pending& pending, LibraryFiles::Rebased rebased)
+{
+    const bool listed = m_listedProgram == pending.program;
+    if (!rebased.written.ok() && !rebased.missing) {
+        // Neither read nor written: the list goes back to what the file holds.
+        if (listed)
+            notSaved(pending.program, rebased.written.why(), pending.giveBack);
+        else
+            tellNotSaved(pending.path, rebased.written.why());
+        return;
+    }
+    if (listed && m_fileWork.isIdle()) {
+        const int row = selectedMessage();
+        const QString chosen =
+            row >= 0 && row < m_messages->count() ? m_messages->text(row) : QString();
+        {
+            const QScopedValueRollback guard(m_programmatic, true);
+            m_messages->setStore(std::move(rebased.records));
+        }
+        m_messagesVersion = rebased.written.version;
+        if (rebased.missing) {
+            // A file deleted elsewhere is never made again by a save.
+            m_listedProgram.reset();
+        } else if (m_messages->count() > 0) {
+            const qsizetype found = RecordChange::nearest(m_messages->store(), chosen, row);
+            selectMessage(int(found >= 0 ? found : std::clamp(row, 0, m_messages->count() - 1)));
+        }
+    }
+    tellDropped(pending, rebased.missing ? pending.changes : rebased.dropped);
+    if (rebased.missing) {
+        tell(QStringLiteral("Your change to the program \"%1\" was not saved: another program "
+                            "deleted its file \"%2\" meanwhile.")
+                 .arg(pending.program, nativePath(pending.path)),
+             Prompt::Icon::Exclamation);
+    }
+}
+
+void ProgramsPage::tellDropped(const Pending& pending, const QList<RecordChange>& dropped)
+{
+    QStringList lost;
+    QString giveBack;
+    for (const RecordChange& change : dropped) {
+        switch (change.kind) {
+        case RecordChange::Kind::Tick:
+            lost.append(QStringLiteral("the tick of \"%1\"").arg(change.text));
+            break;
+        case RecordChange::Kind::Edit:
+            lost.append(QStringLiteral("the edit of \"%1\"").arg(change.text));
+            giveBack = change.newText;
+            break;
+        case RecordChange::Kind::Add:
+            lost.append(QStringLiteral("the new message \"%1\"").arg(change.text));
+            giveBack = change.text;
+            break;
+        case RecordChange::Kind::Remove:
+            break; // gone already: what the user wanted
+        }
+    }
+    if (lost.isEmpty() || pending.selectionList || !QFileInfo::exists(pending.path))
+        return;
+    // Nothing typed is lost: it waits in the box for Add New or Edit.
+    if (!giveBack.isEmpty() && m_listedProgram == pending.program &&
+        m_txtEditText->text().isEmpty())
+        setEditText(giveBack);
+    tell(QStringLiteral("Another program changed the file \"%1\" while you were editing the "
+                        "program \"%2\", and %3 could not be saved: the message is no longer "
+                        "there as you saw it. The list now shows what the file holds.")
+             .arg(nativePath(pending.path), pending.program, lost.join(QStringLiteral(", "))),
+         Prompt::Icon::Exclamation);
+}
+
+void ProgramsPage::rebaseSelectionList(Pending pending)
+{
+    const LibraryFiles::RebasedList rebased =
+        m_files.rebaseSelectionList(m_programs->entries(), pending.changes);
+    if (rebased.written.changedOnDisk && pending.rounds < kRebaseRounds) {
+        for (const RecordChange& change : std::as_const(pending.changes))
+            rebaseLater(true, {}, change, {});
+        if (Pending* again = pendingFor(true, {}))
+            again->rounds = pending.rounds;
+        return;
+    }
+    if (!rebased.written.ok()) {
+        tellNotSaved(pending.path, rebased.written.why());
+        showStoredTicks();
+        return;
+    }
+    m_selectionVersion = rebased.written.version;
+    // The ticks as written: the other program's and the user's.
+    const QScopedValueRollback guard(m_programmatic, true);
+    for (int row = 0; row < m_programs->count() && row < rebased.entries.size(); ++row)
+        m_programs->setTicked(row, rebased.entries[row].ticked);
 }
 
 void ProgramsPage::notSaved(const QString& program, const QString& why, const QString& giveBack)

@@ -4,8 +4,11 @@
 #include "library/LibraryFiles.h"
 #include "ui/ProgramListRead.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class CheckListModel;
@@ -58,8 +61,8 @@ public slots:
     void cmdAddNew_Click();
     void cmdUpdate_Click();
     void cmdDeleteText_Click();
-    // Also runs after a tick change on the message list. A big program file is written on
-    // another thread: a write that fails is told and undone on the screen once it has ended.
+    // Writes the message list as it is. A big program file is written on another thread: a
+    // write that fails is told and undone on the screen once it has ended.
     bool SaveMessages();
     // Waits for every read and write of the program files still under way and shows what
     // they gave; the page does so when the program or the session ends.
@@ -77,6 +80,8 @@ private:
     friend class ProgramsFollower;
 
     void showFirstProgram();
+    // The program list's ticks as FileNames.txt holds them now.
+    void showStoredTicks();
     // Returns true when the key press was taken by the filter.
     bool txtNewFileName_KeyPress(const QString& typed);
 
@@ -90,8 +95,38 @@ private:
     // Reads the program's messages, on another thread when its file is big, and shows them.
     void loadMessages(const QString& program, int selectRow);
     void showMessages(const QString& program, LibraryFiles::Messages read, int selectRow);
-    // `giveBack`, the text typed into the edit box, is put back there when the write fails.
-    bool saveMessages(const QString& giveBack);
+    // Writes the message list after the user's `change`. `giveBack`, the text typed into the
+    // edit box, is put back there when the write fails. When another program changed the file
+    // since it was read, the change is made again to the file as it is now (rebase()).
+    bool saveMessages(const std::optional<RecordChange>& change, const QString& giveBack);
+    void messageTicked(int row);
+
+    // A change that met a file another program changed: it waits until the file has been
+    // quiet for a moment (FileFollower::kQuietMs, and nobody holds it open for writing), then
+    // it is made again to what the file holds then.
+    struct Pending
+    {
+        bool selectionList = false; // else the messages of `program`
+        QString program;
+        QString path;
+        QList<RecordChange> changes;
+        QString giveBack;
+        FileStamp lastStamp;
+        QElapsedTimer quiet;
+        QElapsedTimer since;
+        int rounds = 0;
+    };
+    void rebaseLater(bool selectionList, const QString& program, const RecordChange& change,
+                     const QString& giveBack);
+    Pending* pendingFor(bool selectionList, const QString& program);
+    void settlePending();
+    void rebase(Pending pending);
+    void rebaseMessages(Pending pending);
+    void rebaseSelectionList(Pending pending);
+    void showRebasedMessages(const Pending& pending, LibraryFiles::Rebased rebased);
+    void tellDropped(const Pending& pending, const QList<RecordChange>& dropped);
+    // The version of the listed program's file the next write expects.
+    FileVersion messagesVersion() const;
     void notSaved(const QString& program, const QString& why, const QString& giveBack);
     // Puts text into the edit box, cut to kEditBoxLength; `whole` holds the text when it was
     // cut.
@@ -131,4 +166,14 @@ private:
     bool m_toldSelectionUnreadable = false;
     // The big reads and the writes of the program files, in the order they were asked for.
     FileQueue m_fileWork;
+
+    // FileNames.txt and the listed program's file as this page last read or wrote them: a write
+    // replaces only those versions. The program's is unset while writes are queued: each
+    // expects the version the one before it wrote (`m_queuedVersion`, touched only by them).
+    FileVersion m_selectionVersion = FileVersion::absent();
+    std::optional<FileVersion> m_messagesVersion;
+    std::shared_ptr<FileVersion> m_queuedVersion = std::make_shared<FileVersion>();
+    quint64 m_queuedWrites = 0;
+    QList<Pending> m_pending;
+    QTimer m_settle;
 };

@@ -43,11 +43,11 @@ void write(const QString& folder, const Version& v, int file)
     // Whether a write worked the test reads from the files themselves.
     const LibraryFiles lib(folder);
     if (file == 0)
-        (void)lib.writeProgram(QStringLiteral("big"), v.program);
+        (void)lib.writeProgram(QStringLiteral("big"), v.program, FileVersion::any());
     else if (file == 1)
-        (void)lib.writeSelectionList(v.selection);
+        (void)lib.writeSelectionList(v.selection, FileVersion::any());
     else
-        (void)GoalFile::save(GoalFile::pathIn(folder, 1), v.goal);
+        (void)GoalFile::save(GoalFile::pathIn(folder, 1), v.goal, FileVersion::any());
 }
 
 // The process that gets killed: rewrites the three files, new content and old in turn, and

@@ -83,7 +83,7 @@ void TestGoalFile::saves()
     QFETCH(QString, reloaded);
     QTemporaryDir dir;
     const QString path = GoalFile::pathIn(dir.path(), 1);
-    const Outcome saved = GoalFile::save(path, box);
+    const Outcome saved = GoalFile::save(path, box, FileVersion::any()).outcome;
     QVERIFY2(saved.ok(), qPrintable(saved.why()));
     QCOMPARE(bytesOf(path), bytes);
     const Produced<GoalFile::Goal> loaded = GoalFile::load(path);
@@ -139,7 +139,7 @@ void TestGoalFile::loadThenSaveLeavesTheFileUnchanged()
     for (int start = 0; start < 3; ++start) {
         const Produced<GoalFile::Goal> loaded = GoalFile::load(path);
         QVERIFY(loaded.ok());
-        QVERIFY(GoalFile::save(path, loaded.value.text).ok());
+        QVERIFY(GoalFile::save(path, loaded.value.text, FileVersion::any()).ok());
         QCOMPARE(bytesOf(path), bytes);
     }
 }
@@ -172,7 +172,7 @@ void TestGoalFile::refusalKeepsTheOldFile()
             full.emplace(1024);
             QVERIFY(full->active());
         }
-        saved = GoalFile::save(path, text);
+        saved = GoalFile::save(path, text, FileVersion::any()).outcome;
     }
     QVERIFY(!saved.ok());
     QVERIFY2(saved.why().contains(named), qPrintable(saved.why()));

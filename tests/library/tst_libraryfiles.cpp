@@ -153,7 +153,7 @@ void TestLibraryFiles::hostileNamesReadNothingOutsidePlugins()
     QVERIFY(!LibraryFiles::isSafeName(name));
     QVERIFY(lib.programPath(name).isEmpty());
     QVERIFY(!lib.readProgram(name).ok());
-    QVERIFY(!lib.writeProgram(name, {{"x", true}}).ok());
+    QVERIFY(!lib.writeProgram(name, {{"x", true}}, FileVersion::any()).ok());
     QCOMPARE(readFile(dir.path() + "/secret.txt"), QByteArray("\"leaked\",#TRUE#\r\n"));
 }
 
@@ -165,13 +165,13 @@ void TestLibraryFiles::programFilesRoundTrip()
     QVERIFY(lib.createProgram("p").ok());
     QCOMPARE(readFile(lib.programPath("p")), QByteArray());
     const QList<Record> messages{{"one, two", true}, {"", false}, {"a\r\nb", true}};
-    QVERIFY(lib.writeProgram("p", messages).ok());
+    QVERIFY(lib.writeProgram("p", messages, FileVersion::any()).ok());
     QCOMPARE(readFile(lib.programPath("p")),
              QByteArray("\"one, two\",#TRUE#\r\n\"\",#FALSE#\r\n\"a\r\nb\",#TRUE#\r\n"));
     const LibraryFiles::Read read = lib.readProgram("p");
     QVERIFY(read.ok());
     QCOMPARE(read.records, messages);
-    QVERIFY(lib.writeProgram("p", {}).ok());
+    QVERIFY(lib.writeProgram("p", {}, FileVersion::any()).ok());
     QCOMPARE(readFile(lib.programPath("p")), QByteArray());
     QVERIFY(lib.deleteProgram("p").ok());
     const LibraryFiles::Read gone = lib.readProgram("p");
@@ -188,12 +188,12 @@ void TestLibraryFiles::failedWriteKeepsOldFile()
     writeFiles(dir.path(), {{"plugins/p.txt", "\"old\",#TRUE#\r\n"}});
     LibraryFiles lib(dir.path());
     // A text the format cannot hold is refused before anything touches the disk.
-    QVERIFY(!lib.writeProgram("p", {{"new \"quoted\"", true}}).ok());
+    QVERIFY(!lib.writeProgram("p", {{"new \"quoted\"", true}}, FileVersion::any()).ok());
     QCOMPARE(readFile(lib.programPath("p")), QByteArray("\"old\",#TRUE#\r\n"));
     // A selection list that is a folder cannot be replaced: the error comes back and the
     // folder is left as it was.
     QDir(dir.path()).mkdir("FileNames.txt");
-    QVERIFY(!lib.writeSelectionList({{"p", true}}).ok());
+    QVERIFY(!lib.writeSelectionList({{"p", true}}, FileVersion::any()).ok());
     QVERIFY(QFileInfo(lib.selectionPath()).isDir());
 }
 
@@ -219,7 +219,7 @@ void TestLibraryFiles::namesFromTheFolderAreUsable()
     QCOMPARE(lib.LoadProgramList().entries, (Entries{{name, true}}));
     QCOMPARE(readFile(lib.selectionPath()), record);
     QCOMPARE(lib.readProgram(name).records, (QList<Record>{{"m", true}}));
-    QVERIFY(lib.writeProgram(name, {{"n", false}}).ok());
+    QVERIFY(lib.writeProgram(name, {{"n", false}}, FileVersion::any()).ok());
     QCOMPARE(readFile(dir.path() + "/plugins/" + name + ".txt"), QByteArray("\"n\",#FALSE#\r\n"));
 }
 
@@ -253,7 +253,7 @@ void TestLibraryFiles::unreadableSelectionListIsKept()
     LibraryFiles lib(dir.path());
     const LibraryFiles::ProgramList loaded = lib.LoadProgramList();
     const LibraryFiles::Read read = lib.readSelectionList();
-    QVERIFY(!lib.writeSelectionList({{"a", true}}).ok());
+    QVERIFY(!lib.writeSelectionList({{"a", true}}, FileVersion::any()).ok());
     ::alarm(0);
     QVERIFY(!read.ok());
     QVERIFY(!read.missing);
@@ -278,7 +278,7 @@ void TestLibraryFiles::unreadableProgramIsNeverWrittenOver()
     ::alarm(20);
     LibraryFiles lib(dir.path());
     const LibraryFiles::Read read = lib.readProgram("p");
-    const Outcome written = lib.writeProgram("p", {{"new", true}});
+    const Outcome written = lib.writeProgram("p", {{"new", true}}, FileVersion::any()).outcome;
     QVERIFY(!read.ok());
     QVERIFY(!read.missing);
     QVERIFY(!read.why().isEmpty());
@@ -321,7 +321,7 @@ void TestLibraryFiles::utf8FilesAreReadAndKept()
     QCOMPARE(lib.LoadProgramList().entries, (Entries{{"p", true}, {"q", true}}));
     QCOMPARE(readFile(lib.selectionPath()), QByteArray("\"p\",#TRUE#\r\n\"q\",#TRUE#\r\n"));
     QCOMPARE(lib.readProgram("p").records, messages);
-    QVERIFY(lib.writeProgram("p", messages).ok());
+    QVERIFY(lib.writeProgram("p", messages, FileVersion::any()).ok());
     QCOMPARE(readFile(dir.filePath("plugins/p.txt")), writtenBack);
 }
 
@@ -338,7 +338,7 @@ void TestLibraryFiles::unstorableNameKeepsNoTickAndBlocksNothing()
     const LibraryFiles::ProgramList loaded = lib.LoadProgramList();
     QVERIFY(loaded.selectionRewrite.ok());
     QCOMPARE(readFile(lib.selectionPath()), QByteArray("\"a\",#TRUE#\r\n"));
-    QVERIFY(lib.writeSelectionList({{"a", false}, {omega, true}, {"say \"hi\"", true}}).ok());
+    QVERIFY(lib.writeSelectionList({{"a", false}, {omega, true}, {"say \"hi\"", true}}, FileVersion::any()).ok());
     QCOMPARE(readFile(lib.selectionPath()), QByteArray("\"a\",#FALSE#\r\n"));
     // The character the page names when the user ticks such a program.
     QCOMPARE(RecordFormat::firstUnstorable(omega), QString::fromUtf8("\xCE\xA9"));
@@ -385,8 +385,11 @@ void TestLibraryFiles::failedWritesKeepEveryByte()
             full.emplace(8);
         else
             AtomicWrite::failAtForTests(AtomicWrite::Step(step));
-        written = selectionList ? lib.writeSelectionList({{"p", false}, {"q", true}})
-                                : lib.writeProgram("p", {{"Breathe in", false}, {"Smile", true}});
+        written = (selectionList ? lib.writeSelectionList({{"p", false}, {"q", true}},
+                                                          FileVersion::any())
+                                 : lib.writeProgram("p", {{"Breathe in", false}, {"Smile", true}},
+                                                    FileVersion::any()))
+                      .outcome;
         AtomicWrite::failAtForTests(AtomicWrite::Step::None);
         if (full)
             QVERIFY(full->active());
