@@ -37,11 +37,10 @@ struct OtherWriter
     ~OtherWriter() { AtomicWrite::beforeCompareForTests(nullptr); }
 };
 
-// Whether `chattr` can make a file immutable here: root on a file system that keeps the flag.
-bool setImmutable(const QString& path, bool on)
+// Sets or clears a file attribute with `chattr`; false where the file system keeps none.
+bool chattr(const QString& flag, const QString& path)
 {
-    return QProcess::execute(QStringLiteral("chattr"),
-                             {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
+    return QProcess::execute(QStringLiteral("chattr"), {flag, path}) == 0;
 }
 
 } // namespace
@@ -131,9 +130,12 @@ private slots:
             << appended << 2 << QByteArray(rec("a") + rec("c") + rec("d")) << false;
         QTest::newRow("edit after an append")
             << appended << 3 << QByteArray(rec("a") + rec("B") + rec("c") + rec("d")) << false;
-        const QByteArray moved = rec("b") + rec("x") + rec("a") + rec("c");
-        QTest::newRow("tick finds its record moved")
-            << moved << 0 << QByteArray(rec("b", false) + rec("x") + rec("a") + rec("c")) << false;
+        QTest::newRow("tick finds its record moved up")
+            << QByteArray(rec("b") + rec("x") + rec("a") + rec("c")) << 0
+            << QByteArray(rec("b", false) + rec("x") + rec("a") + rec("c")) << false;
+        QTest::newRow("tick finds its record moved down")
+            << QByteArray(rec("x") + rec("a") + rec("c") + rec("b")) << 0
+            << QByteArray(rec("x") + rec("a") + rec("c") + rec("b", false)) << false;
         const QByteArray without = rec("a") + rec("c");
         QTest::newRow("tick of a record deleted") << without << 0 << without << true;
         QTest::newRow("edit of a record deleted") << without << 3 << without << true;
@@ -221,17 +223,19 @@ private slots:
     }
 
     // The rename itself refused by the system: the old file stays byte for byte and the write
-    // says it failed. As root too: an immutable file cannot be renamed over.
+    // says it failed. In an append-only folder a file can be made but none renamed over
+    // another, for root as well, so everything before the rename works.
     void aRefusedRenameFails()
     {
         const LibraryFiles lib(m_temp->path());
         const LibraryFiles::Messages read = lib.readMessages(QStringLiteral("p"));
         const QByteArray before = readFile(m_program);
-        if (!setImmutable(m_program, true))
-            QSKIP("chattr +i is not available on this file system");
+        const QString plugins = m_temp->filePath(QStringLiteral("plugins"));
+        if (!chattr(QStringLiteral("+a"), plugins))
+            QSKIP("chattr +a is not available on this file system");
         const LibraryFiles::Written written =
             lib.writeProgram(QStringLiteral("p"), {{QStringLiteral("mine"), true}}, read.version);
-        setImmutable(m_program, false);
+        QVERIFY(chattr(QStringLiteral("-a"), plugins));
         QVERIFY(!written.ok());
         QVERIFY(!written.changedOnDisk);
         QVERIFY2(written.why().contains(QStringLiteral("could not be written")),
