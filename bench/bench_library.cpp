@@ -1,6 +1,8 @@
 // How fast the library files are read, written and listed: a program file of 32,767 messages
 // (about 1 MB), as a list of records (the show's read) and as the message list's compact store,
 // and a plugins folder of 1,000 programs.
+#include "core/AtomicWrite.h"
+#include "core/ReadFile.h"
 #include "library/LibraryFiles.h"
 
 #include <QDir>
@@ -28,7 +30,8 @@ struct BigLibrary
     explicit BigLibrary(benchmark::State& state)
     {
         QDir(dir.path()).mkdir(QStringLiteral("plugins"));
-        if (const Outcome written = lib.writeProgram(QStringLiteral("big"), bigProgram(), FileVersion::any()).outcome;
+        if (const Outcome written =
+                lib.writeProgram(QStringLiteral("big"), bigProgram(), FileVersion::any()).outcome;
             !written.ok())
             state.SkipWithError(qPrintable(written.why()));
         bytes = QFileInfo(lib.programPath(QStringLiteral("big"))).size();
@@ -53,7 +56,7 @@ void writeBig(benchmark::State& state, const Messages& messages, Write write)
 {
     BigLibrary big(state);
     for (auto _ : state) {
-        if (const Outcome written = write(big.lib, messages); !written.ok())
+        if (const Outcome written = write(big.lib, messages).outcome; !written.ok())
             state.SkipWithError(qPrintable(written.why()));
     }
     state.SetBytesProcessed(state.iterations() * big.bytes);
@@ -86,6 +89,51 @@ void WriteMessages(benchmark::State& state)
              });
 }
 
+// One tick in the big program, as the Programs page saves it: the whole list written over the
+// version last written. `compared`: as the program does now, the file on disk compared with that
+// version before the rename (a file written moments ago is read back, as its stamp alone cannot
+// tell); otherwise as before, replaced whatever it held. Also counts the time from the end of
+// the comparison to the end of the rename, when another program's write would still be lost.
+void tickBig(benchmark::State& state, bool compared)
+{
+    BigLibrary big(state);
+    RecordStore messages(bigProgram());
+    LibraryFiles::Messages read = big.lib.readMessages(kBig);
+    FileVersion version = read.version;
+    double windowNs = 0;
+    qsizetype row = 0;
+    for (auto _ : state) {
+        messages.setTicked(row, !messages.ticked(row));
+        row = (row + 1) % messages.size();
+        const LibraryFiles::Written written =
+            big.lib.writeMessages(kBig, messages, compared ? version : FileVersion::any());
+        if (!written.ok())
+            state.SkipWithError(qPrintable(written.why()));
+        version = written.version;
+    }
+    // The window, measured on the one write path itself.
+    const QString path = big.lib.programPath(kBig);
+    const QByteArray bytes = ReadFile::read(path).bytes;
+    FileVersion onDisk = ReadFile::read(path).version;
+    for (int i = 0; i < 200; ++i) {
+        const AtomicWrite::Result written = AtomicWrite::replace(path, bytes, onDisk);
+        onDisk = written.written;
+        windowNs += double(written.windowNs);
+    }
+    state.counters["window_us"] = windowNs / 200 / 1000;
+    state.SetBytesProcessed(state.iterations() * big.bytes);
+}
+
+void TickBefore(benchmark::State& state)
+{
+    tickBig(state, false);
+}
+
+void TickCompared(benchmark::State& state)
+{
+    tickBig(state, true);
+}
+
 void LoadProgramList(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -96,7 +144,9 @@ void LoadProgramList(benchmark::State& state)
     for (int i = 0; i < 1000 && written.ok(); ++i) {
         const QString name = QStringLiteral("Program %1").arg(i, 4, 10, QLatin1Char('0'));
         written =
-            lib.writeProgram(name, {{QStringLiteral("one"), true}, {QStringLiteral("two"), true}}, FileVersion::any());
+            lib.writeProgram(name, {{QStringLiteral("one"), true}, {QStringLiteral("two"), true}},
+                             FileVersion::any())
+                .outcome;
         selection.append({name, i % 2 == 0});
     }
     if (written.ok())
@@ -115,5 +165,7 @@ BENCHMARK(ReadProgram)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadMessages)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteProgram)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteMessages)->Unit(benchmark::kMillisecond);
+BENCHMARK(TickBefore)->Unit(benchmark::kMillisecond);
+BENCHMARK(TickCompared)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadProgramList)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

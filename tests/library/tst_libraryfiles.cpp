@@ -338,7 +338,9 @@ void TestLibraryFiles::unstorableNameKeepsNoTickAndBlocksNothing()
     const LibraryFiles::ProgramList loaded = lib.LoadProgramList();
     QVERIFY(loaded.selectionRewrite.ok());
     QCOMPARE(readFile(lib.selectionPath()), QByteArray("\"a\",#TRUE#\r\n"));
-    QVERIFY(lib.writeSelectionList({{"a", false}, {omega, true}, {"say \"hi\"", true}}, FileVersion::any()).ok());
+    QVERIFY(lib.writeSelectionList({{"a", false}, {omega, true}, {"say \"hi\"", true}},
+                                   FileVersion::any())
+                .ok());
     QCOMPARE(readFile(lib.selectionPath()), QByteArray("\"a\",#FALSE#\r\n"));
     // The character the page names when the user ticks such a program.
     QCOMPARE(RecordFormat::firstUnstorable(omega), QString::fromUtf8("\xCE\xA9"));
@@ -385,11 +387,11 @@ void TestLibraryFiles::failedWritesKeepEveryByte()
             full.emplace(8);
         else
             AtomicWrite::failAtForTests(AtomicWrite::Step(step));
-        written = (selectionList ? lib.writeSelectionList({{"p", false}, {"q", true}},
-                                                          FileVersion::any())
-                                 : lib.writeProgram("p", {{"Breathe in", false}, {"Smile", true}},
-                                                    FileVersion::any()))
-                      .outcome;
+        written =
+            (selectionList ? lib.writeSelectionList({{"p", false}, {"q", true}}, FileVersion::any())
+                           : lib.writeProgram("p", {{"Breathe in", false}, {"Smile", true}},
+                                              FileVersion::any()))
+                .outcome;
         AtomicWrite::failAtForTests(AtomicWrite::Step::None);
         if (full)
             QVERIFY(full->active());

@@ -846,7 +846,9 @@ private slots:
         p.page.finishFileWork();
         // The words the same failure gives a write made at once.
         const QString why =
-            LibraryFiles(lib.dir.path()).writeMessages("A", RecordFormat::parseStore(file), FileVersion::any()).why();
+            LibraryFiles(lib.dir.path())
+                .writeMessages("A", RecordFormat::parseStore(file), FileVersion::any())
+                .why();
         QVERIFY(!why.isEmpty());
         QCOMPARE(promptTexts(),
                  QStringList{QStringLiteral("The change was not saved: the file \"%1\" %2.")
