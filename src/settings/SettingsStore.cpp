@@ -2,13 +2,71 @@
 
 #include "core/AtomicWrite.h"
 #include "core/ReadFile.h"
+#include "settings/IniText.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+
+namespace {
+
+QString keyPath(const QString& section, const QString& key)
+{
+    return section + QLatin1Char('/') + key;
+}
+
+// Every key of the INI file at `path` with its value, as QSettings reads it.
+QMap<QString, QVariant> keysIn(const QString& path)
+{
+    const QSettings ini(path, QSettings::IniFormat);
+    QMap<QString, QVariant> keys;
+    for (const QString& key : ini.allKeys())
+        keys.insert(key, ini.value(key));
+    return keys;
+}
+
+Outcome notWhole()
+{
+    return Outcome::failed(
+        QStringLiteral("Its new text could not be written whole (is the disk full?)."));
+}
+
+Outcome notMade()
+{
+    return Outcome::failed(QStringLiteral("Its new text could not be made."));
+}
+
+// The keys' lines as QSettings writes them, so that QSettings reads back exactly these texts
+// whatever they hold (blanks at the ends, commas, semicolons, quotes, backslashes, any letter):
+// QSettings writes them to a file of their own at `path`, which is read back and checked,
+// and the lines are taken from there, in QSettings' own order. QSettings does not notice when
+// that write runs out of disk, hence the check.
+Produced<QList<IniText::Entry>> linesOf(const QString& path, const QString& section,
+                                        const QList<QPair<QString, QString>>& keysAndTexts)
+{
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        for (const auto& [key, text] : keysAndTexts)
+            ini.setValue(keyPath(section, key), text);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            return {{}, notMade()};
+    }
+    const ReadFile::Result written = ReadFile::read(path);
+    const QMap<QString, QVariant> back = keysIn(path);
+    bool whole = written.ok() && back.size() == keysAndTexts.size();
+    for (const auto& [key, text] : keysAndTexts)
+        whole = whole && back.value(keyPath(section, key)) == QVariant(text);
+    if (!whole)
+        return {{}, notWhole()};
+    return {IniText(written.bytes).entries(), {}};
+}
+
+} // namespace
 
 SettingsStore::SettingsStore(const QString& appName)
 {
@@ -90,9 +148,8 @@ Outcome SettingsStore::SaveSettings(const QString& section,
     return saved;
 }
 
-// QSettings writes the INI text, but it does not notice when its own save runs out of disk:
-// it renames a cut file over the old one all the same. So it writes a scratch copy, the copy
-// is read back and checked key by key, and only then replaces the real file all at once.
+// The file is read, its text edited in place and checked, and then replaced all at once. The
+// edit is made key by key, so every other key and line of the file is kept.
 Outcome SettingsStore::saveToIniFile(const QString& section,
                                      const QList<QPair<QString, QString>>& keysAndTexts)
 {
@@ -103,35 +160,39 @@ Outcome SettingsStore::saveToIniFile(const QString& section,
     if (!scratch.isValid())
         return Outcome::failed(
             QStringLiteral("No scratch folder could be made (%1).").arg(scratch.errorString()));
-    const QString copyPath = scratch.filePath(QStringLiteral("settings.ini"));
+
+    // What QSettings reads in the file now: the new text must read the same but for the keys
+    // written.
+    QMap<QString, QVariant> expected;
     if (current.ok()) {
-        if (const Outcome copied = AtomicWrite::write(copyPath, current.bytes, FileVersion::any());
+        const QString oldPath = scratch.filePath(QStringLiteral("old.ini"));
+        if (const Outcome copied = AtomicWrite::write(oldPath, current.bytes, FileVersion::any());
             !copied.ok())
             return copied;
+        expected = keysIn(oldPath);
     }
-    QStringList keys;
-    QList<QVariant> values;
-    {
-        QSettings copy(copyPath, QSettings::IniFormat);
-        for (const auto& [key, text] : keysAndTexts)
-            copy.setValue(section + QLatin1Char('/') + key, text);
-        copy.sync();
-        if (copy.status() != QSettings::NoError)
-            return Outcome::failed(QStringLiteral("Its new text could not be made."));
-        keys = copy.allKeys();
-        for (const QString& key : keys)
-            values.append(copy.value(key));
-    }
-    const ReadFile::Result written = ReadFile::read(copyPath);
-    {
-        const QSettings check(copyPath, QSettings::IniFormat);
-        bool same = written.ok() && check.status() == QSettings::NoError && check.allKeys() == keys;
-        for (qsizetype i = 0; same && i < keys.size(); ++i)
-            same = check.value(keys.at(i)) == values.at(i);
-        if (!same)
-            return Outcome::failed(
-                QStringLiteral("Its new text could not be written whole (is the disk full?)."));
-    }
+    const Produced<QList<IniText::Entry>> lines =
+        linesOf(scratch.filePath(QStringLiteral("keys.ini")), section, keysAndTexts);
+    if (!lines.ok())
+        return lines.outcome;
+    IniText text(current.ok() ? current.bytes : QByteArray());
+    for (const IniText::Entry& line : lines.value)
+        text.set(line);
+    for (const auto& [key, value] : keysAndTexts)
+        expected.insert(keyPath(section, key), value);
+
+    // The new text goes to a scratch copy first, which is read back key by key: only a text
+    // that reads whole replaces the file.
+    const QString newPath = scratch.filePath(QStringLiteral("new.ini"));
+    if (const Outcome made = AtomicWrite::write(newPath, text.bytes(), FileVersion::any());
+        !made.ok())
+        return made;
+    const ReadFile::Result written = ReadFile::read(newPath);
+    if (!written.ok() || written.bytes != text.bytes())
+        return notWhole();
+    if (keysIn(newPath) != expected)
+        return notMade();
+
     QDir().mkpath(QFileInfo(m_iniPath).absolutePath());
     return AtomicWrite::write(m_iniPath, written.bytes, FileVersion::any());
 }

@@ -11,8 +11,11 @@ class QSettings;
 
 // Per-user text values addressed by application name, section and key. On Windows the
 // registry area of the classic GetSetting/SaveSetting, so an existing installation's settings
-// carry over; elsewhere an INI file, one group per section, replaced all at once at every
-// save, so a full disk or a kill never leaves it empty or cut.
+// carry over; elsewhere an INI file, one group per section.
+//
+// The INI file is edited in place (IniText): a save keeps its comments, byte-order mark, line
+// ends, the order of its lines and every key the program does not write. It is replaced all at
+// once, so a full disk or a kill never leaves it empty or cut.
 class SettingsStore
 {
 public:

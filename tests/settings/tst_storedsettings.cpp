@@ -293,7 +293,8 @@ void TestStoredSettings::choices_data()
     QTest::addColumn<bool>("doNotDisturb");
     QTest::addColumn<int>("monitors");
     QTest::addColumn<QByteArray>("after");
-    // The store keeps its sections in the order of their names.
+    // The file keeps the order of its sections and keys; a key it lacks goes to the end of its
+    // section.
     const QByteArray settings = "[Settings]\nAutoDisplay=False\nFontName=x\n";
     QTest::newRow("absent: design defaults")
         << QByteArray() << false << true << 0
@@ -303,23 +304,22 @@ void TestStoredSettings::choices_data()
         << settings + "\n[Choices]\nHoldWhileFullScreen=True\nHoldDuringDoNotDisturb=False\n"
                       "ShowMessagesOn=1\n"
         << true << false << 1
-        << "[Choices]\nHoldDuringDoNotDisturb=True\nHoldWhileFullScreen=False\n"
-           "ShowMessagesOn=2\n\n" +
-               settings;
+        << settings + "\n[Choices]\nHoldWhileFullScreen=False\nHoldDuringDoNotDisturb=True\n"
+                      "ShowMessagesOn=2\n";
     QTest::newRow("every monitor")
         << QByteArray("[Choices]\nShowMessagesOn=2\n") << false << true << 2
-        << QByteArray("[Choices]\nHoldDuringDoNotDisturb=False\nHoldWhileFullScreen=True\n"
-                      "ShowMessagesOn=0\n");
+        << QByteArray("[Choices]\nShowMessagesOn=0\nHoldDuringDoNotDisturb=False\n"
+                      "HoldWhileFullScreen=True\n");
     QTest::newRow("unreadable texts keep the defaults")
         << QByteArray("[Choices]\nHoldWhileFullScreen=yes\nHoldDuringDoNotDisturb=maybe\n"
                       "ShowMessagesOn=every\n")
         << false << true << 0
-        << QByteArray("[Choices]\nHoldDuringDoNotDisturb=False\nHoldWhileFullScreen=True\n"
+        << QByteArray("[Choices]\nHoldWhileFullScreen=True\nHoldDuringDoNotDisturb=False\n"
                       "ShowMessagesOn=1\n");
     QTest::newRow("a monitor choice out of range reads as the primary")
         << QByteArray("[Choices]\nShowMessagesOn=3\n") << false << true << 0
-        << QByteArray("[Choices]\nHoldDuringDoNotDisturb=False\nHoldWhileFullScreen=True\n"
-                      "ShowMessagesOn=1\n");
+        << QByteArray("[Choices]\nShowMessagesOn=1\nHoldDuringDoNotDisturb=False\n"
+                      "HoldWhileFullScreen=True\n");
 }
 
 void TestStoredSettings::choices()
