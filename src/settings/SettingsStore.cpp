@@ -11,8 +11,13 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
+
+// How many times a save reads the file again when another program changed it between the
+// save's read and its replace, before it gives up.
+constexpr int kAttempts = 5;
 
 QString keyPath(const QString& section, const QString& key)
 {
@@ -148,53 +153,68 @@ Outcome SettingsStore::SaveSettings(const QString& section,
     return saved;
 }
 
-// The file is read, its text edited in place and checked, and then replaced all at once. The
-// edit is made key by key, so every other key and line of the file is kept.
+// The file is read, its text edited and checked, and replaced only while it is still what was
+// read; when another program changed it meanwhile, all of that again on what is there now. The
+// edit is made key by key, so another program's keys, and its values of keys this save does not
+// write, are kept.
 Outcome SettingsStore::saveToIniFile(const QString& section,
                                      const QList<QPair<QString, QString>>& keysAndTexts)
 {
-    const ReadFile::Result current = ReadFile::read(m_iniPath);
-    if (const Outcome may = ReadFile::mayReplace(current); !may.ok())
-        return Outcome::failed(QStringLiteral("It %1.").arg(may.why()));
     const QTemporaryDir scratch;
     if (!scratch.isValid())
         return Outcome::failed(
             QStringLiteral("No scratch folder could be made (%1).").arg(scratch.errorString()));
+    std::optional<QList<IniText::Entry>> lines;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        const ReadFile::Result current = ReadFile::read(m_iniPath);
+        if (const Outcome may = ReadFile::mayReplace(current); !may.ok())
+            return Outcome::failed(QStringLiteral("It %1.").arg(may.why()));
+        const QString tag = QString::number(attempt);
 
-    // What QSettings reads in the file now: the new text must read the same but for the keys
-    // written.
-    QMap<QString, QVariant> expected;
-    if (current.ok()) {
-        const QString oldPath = scratch.filePath(QStringLiteral("old.ini"));
-        if (const Outcome copied = AtomicWrite::write(oldPath, current.bytes, FileVersion::any());
-            !copied.ok())
-            return copied;
-        expected = keysIn(oldPath);
+        // What QSettings reads in the file now: the new text must read the same but for the
+        // keys written.
+        QMap<QString, QVariant> expected;
+        if (current.ok()) {
+            const QString oldPath = scratch.filePath(QStringLiteral("old%1.ini").arg(tag));
+            if (const Outcome copied =
+                    AtomicWrite::write(oldPath, current.bytes, FileVersion::any());
+                !copied.ok())
+                return copied;
+            expected = keysIn(oldPath);
+        }
+        if (!lines) {
+            Produced<QList<IniText::Entry>> made =
+                linesOf(scratch.filePath(QStringLiteral("keys.ini")), section, keysAndTexts);
+            if (!made.ok())
+                return made.outcome;
+            lines = std::move(made.value);
+        }
+        IniText text(current.ok() ? current.bytes : QByteArray());
+        for (const IniText::Entry& line : *lines)
+            text.set(line);
+        for (const auto& [key, value] : keysAndTexts)
+            expected.insert(keyPath(section, key), value);
+
+        // The new text goes to a scratch copy first, which is read back key by key: only a
+        // text that reads whole replaces the file.
+        const QString newPath = scratch.filePath(QStringLiteral("new%1.ini").arg(tag));
+        if (const Outcome made = AtomicWrite::write(newPath, text.bytes(), FileVersion::any());
+            !made.ok())
+            return made;
+        const ReadFile::Result written = ReadFile::read(newPath);
+        if (!written.ok() || written.bytes != text.bytes())
+            return notWhole();
+        if (keysIn(newPath) != expected)
+            return notMade();
+
+        QDir().mkpath(QFileInfo(m_iniPath).absolutePath());
+        const AtomicWrite::Result replaced =
+            AtomicWrite::replace(m_iniPath, written.bytes, current.version);
+        if (!replaced.changedOnDisk())
+            return replaced.outcome;
     }
-    const Produced<QList<IniText::Entry>> lines =
-        linesOf(scratch.filePath(QStringLiteral("keys.ini")), section, keysAndTexts);
-    if (!lines.ok())
-        return lines.outcome;
-    IniText text(current.ok() ? current.bytes : QByteArray());
-    for (const IniText::Entry& line : lines.value)
-        text.set(line);
-    for (const auto& [key, value] : keysAndTexts)
-        expected.insert(keyPath(section, key), value);
-
-    // The new text goes to a scratch copy first, which is read back key by key: only a text
-    // that reads whole replaces the file.
-    const QString newPath = scratch.filePath(QStringLiteral("new.ini"));
-    if (const Outcome made = AtomicWrite::write(newPath, text.bytes(), FileVersion::any());
-        !made.ok())
-        return made;
-    const ReadFile::Result written = ReadFile::read(newPath);
-    if (!written.ok() || written.bytes != text.bytes())
-        return notWhole();
-    if (keysIn(newPath) != expected)
-        return notMade();
-
-    QDir().mkpath(QFileInfo(m_iniPath).absolutePath());
-    return AtomicWrite::write(m_iniPath, written.bytes, FileVersion::any());
+    return Outcome::failed(
+        QStringLiteral("Another program kept changing it while the settings were being saved."));
 }
 
 QString SettingsStore::fileName() const

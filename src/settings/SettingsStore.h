@@ -15,7 +15,9 @@ class QSettings;
 //
 // The INI file is edited in place (IniText): a save keeps its comments, byte-order mark, line
 // ends, the order of its lines and every key the program does not write. It is replaced all at
-// once, so a full disk or a kill never leaves it empty or cut.
+// once, so a full disk or a kill never leaves it empty or cut, and only while it is still the
+// version the save read: when another program changed it meanwhile, the save reads it again
+// and makes its change there, so both changes are kept.
 class SettingsStore
 {
 public:

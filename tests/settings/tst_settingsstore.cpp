@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -17,11 +18,13 @@
 using namespace TestFiles;
 
 // The settings file on disk: replaced whole or not at all, edited in place so that everything
-// but the values saved stays as it was, and never read in a way that can hang.
+// but the values saved stays as it was, merged with another program's change, and never read in
+// a way that can hang.
 class TestSettingsStore : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { AtomicWrite::beforeCompareForTests({}); }
     void failedSaveKeepsEveryByte_data();
     void failedSaveKeepsEveryByte();
     void refusedReplaceKeepsEveryByte_data();
@@ -31,6 +34,9 @@ private slots:
     void saveKeepsTheFileAsItWas();
     void oddTextsReadBackAsSaved_data();
     void oddTextsReadBackAsSaved();
+    void anotherWriterBetweenReadAndReplace_data();
+    void anotherWriterBetweenReadAndReplace();
+    void anotherWriterThatNeverStops();
     void fileThatIsNotAFileIsNeverReadNorReplaced();
 };
 
@@ -258,6 +264,105 @@ void TestSettingsStore::oddTextsReadBackAsSaved()
     const QSettings ini(path, QSettings::IniFormat);
     QCOMPARE(ini.value("Settings/FontName"), QVariant(text));
     QCOMPARE(ini.value("Settings/AutoDisplay"), QVariant("True"));
+}
+
+namespace {
+// Runs `write` with the settings file's path between the save's read and its replace, at the
+// first save (or, with `always`, at every one), as another program would.
+class AnotherWriter
+{
+public:
+    AnotherWriter(const QString& path, std::function<void()> write, bool always = false)
+    {
+        AtomicWrite::beforeCompareForTests([this, path, write, always](const QString& written) {
+            if (written != path || (m_times > 0 && !always))
+                return;
+            ++m_times;
+            write();
+        });
+    }
+    ~AnotherWriter() { AtomicWrite::beforeCompareForTests({}); }
+    AnotherWriter(const AnotherWriter&) = delete;
+    AnotherWriter& operator=(const AnotherWriter&) = delete;
+
+    int times() const { return m_times; }
+
+private:
+    int m_times = 0;
+};
+} // namespace
+
+void TestSettingsStore::anotherWriterBetweenReadAndReplace_data()
+{
+    // The file the save reads (empty: none), the one another program leaves before the save
+    // replaces it (empty: it removes the file), and the file after the save of
+    // AutoDisplay=False.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("other");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray before = "[Settings]\nAutoDisplay=True\nFontName=Verdana\n";
+    QTest::newRow("another key: both kept")
+        << before << QByteArray("[Settings]\nAutoDisplay=True\nFontName=Arial Black\n")
+        << QByteArray("[Settings]\nAutoDisplay=False\nFontName=Arial Black\n");
+    QTest::newRow("the same key: the program's value")
+        << before << QByteArray("[Settings]\nAutoDisplay=Maybe\nFontName=Verdana\n")
+        << QByteArray("[Settings]\nAutoDisplay=False\nFontName=Verdana\n");
+    QTest::newRow("a section of its own, a comment")
+        << before
+        << QByteArray("; mine\n[Settings]\nAutoDisplay=True\nFontName=Verdana\n\n[Its]\nx=1\n")
+        << QByteArray("; mine\n[Settings]\nAutoDisplay=False\nFontName=Verdana\n\n[Its]\nx=1\n");
+    QTest::newRow("made meanwhile")
+        << QByteArray() << QByteArray("[Its]\r\nx=1\r\n")
+        << QByteArray("[Its]\r\nx=1\r\n\r\n[Settings]\r\nAutoDisplay=False\r\n");
+    QTest::newRow("removed meanwhile")
+        << before << QByteArray() << QByteArray("[Settings]\nAutoDisplay=False\n");
+}
+
+void TestSettingsStore::anotherWriterBetweenReadAndReplace()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, other);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("z.ini");
+    if (!before.isEmpty())
+        writeFile(path, before);
+    auto store = SettingsStore::atIniFile(path);
+    const AnotherWriter writer(path, [&] {
+        if (other.isEmpty())
+            QVERIFY(QFile::remove(path));
+        else
+            writeFile(path, other);
+    });
+    const Outcome saved = store->SaveSetting("Settings", "AutoDisplay", "False");
+    QVERIFY2(saved.ok(), qPrintable(saved.why()));
+    QCOMPARE(writer.times(), 1);
+    QCOMPARE(readFile(path), after);
+}
+
+// A file that changes between every read and replace is left as the other program last wrote
+// it, and the save says why it failed.
+void TestSettingsStore::anotherWriterThatNeverStops()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("z.ini");
+    writeFile(path, kOld);
+    auto store = SettingsStore::atIniFile(path);
+    QByteArray last = kOld;
+    const AnotherWriter writer(
+        path,
+        [&] {
+            last += "; again\n";
+            writeFile(path, last);
+        },
+        true);
+    const Outcome saved = store->SaveSetting("Settings", "AutoDisplay", "False");
+    QVERIFY(!saved.ok());
+    QCOMPARE(
+        saved.why(),
+        QStringLiteral("Another program kept changing it while the settings were being saved."));
+    QVERIFY(writer.times() > 1);
+    QCOMPARE(readFile(path), last);
 }
 
 // A FIFO where the file should be once held QSettings in open() for good.
