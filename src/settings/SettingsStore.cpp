@@ -121,13 +121,18 @@ QString SettingsStore::GetSetting(const QString& section, const QString& key,
     QSettings* settings = reader();
     if (!settings)
         return fallback;
-    const QVariant value = settings->value(section + QLatin1Char('/') + key);
-    if (!value.isValid())
+    const QString path = keyPath(section, key);
+    const QVariant value = settings->value(path);
+    if (!value.isValid()) {
+        m_known.remove(path);
         return fallback;
+    }
     // A hand-edited INI value with an unquoted comma reads as a list: give back its text.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
+    const QString text = value.typeId() == QMetaType::QStringList
+                             ? value.toStringList().join(QStringLiteral(", "))
+                             : value.toString();
+    m_known.insert(path, text);
+    return text;
 }
 
 Outcome SettingsStore::SaveSetting(const QString& section, const QString& key, const QString& text)
@@ -138,18 +143,31 @@ Outcome SettingsStore::SaveSetting(const QString& section, const QString& key, c
 Outcome SettingsStore::SaveSettings(const QString& section,
                                     const QList<QPair<QString, QString>>& keysAndTexts)
 {
+    QList<QPair<QString, QString>> changed;
+    for (const auto& [key, text] : keysAndTexts) {
+        const auto known = m_known.constFind(keyPath(section, key));
+        if (known == m_known.cend() || *known != text)
+            changed.append({key, text});
+    }
+    if (changed.isEmpty())
+        return {};
+    Outcome saved;
     if (m_iniPath.isEmpty()) {
-        for (const auto& [key, text] : keysAndTexts)
-            m_settings->setValue(section + QLatin1Char('/') + key, text);
+        for (const auto& [key, text] : changed)
+            m_settings->setValue(keyPath(section, key), text);
         m_settings->sync();
         if (m_settings->status() != QSettings::NoError)
-            return Outcome::failed(QStringLiteral("The registry could not be written."));
-        return {};
+            saved = Outcome::failed(QStringLiteral("The registry could not be written."));
+    } else {
+        saved = saveToIniFile(section, changed);
+        // Read afresh next time: QSettings may take a file replaced within the same millisecond
+        // and of the same size for the one it read before.
+        m_settings.reset();
     }
-    const Outcome saved = saveToIniFile(section, keysAndTexts);
-    // Read afresh next time: QSettings may take a file replaced within the same millisecond
-    // and of the same size for the one it read before.
-    m_settings.reset();
+    if (saved.ok()) {
+        for (const auto& [key, text] : changed)
+            m_known.insert(keyPath(section, key), text);
+    }
     return saved;
 }
 

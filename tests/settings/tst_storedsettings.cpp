@@ -21,6 +21,8 @@ private slots:
     void conversions();
     void decimalCommaRoundTrips();
     void storeSemantics();
+    void handEditWhileRunning_data();
+    void handEditWhileRunning();
     void choices_data();
     void choices();
 };
@@ -279,6 +281,56 @@ void TestStoredSettings::storeSemantics()
     QCOMPARE(other->GetSetting("Settings", "FontName"), QStringLiteral("Arial"));
     QVERIFY(store->SaveSetting("Settings", "FontName", "Comic, Sans").ok());
     QCOMPARE(other->GetSetting("Settings", "FontName"), QStringLiteral("Comic, Sans"));
+}
+
+void TestStoredSettings::handEditWhileRunning_data()
+{
+    // What the program does with the font name before the user edits it in the file by hand
+    // (empty: nothing), whether it saves before that edit, and the name the file holds after
+    // the next save, which also stores an interval changed in the program.
+    QTest::addColumn<QString>("programName");
+    QTest::addColumn<bool>("savedBeforeEdit");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("left alone in the program: the hand's name stays")
+        << QString() << false << "Arial Black";
+    QTest::newRow("changed in the program: the program's name")
+        << "Courier New" << false << "Courier New";
+    QTest::newRow("changed and saved before the edit: the hand's name stays")
+        << "Courier New" << true << "Arial Black";
+}
+
+void TestStoredSettings::handEditWhileRunning()
+{
+    QFETCH(QString, programName);
+    QFETCH(bool, savedBeforeEdit);
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("z.ini");
+    const auto write = [&](const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(firstRunSettingsWith());
+    auto store = SettingsStore::atIniFile(path);
+    DisplaySettings s;
+    StoredSettings::load(*store, s);
+    if (!programName.isEmpty())
+        s.FontName = programName;
+    if (savedBeforeEdit)
+        QVERIFY(StoredSettings::save(*store, s).ok());
+    write(firstRunSettingsWith({{"FontName", "Arial Black"}}));
+    s.DispInterval = 5;
+    QVERIFY(StoredSettings::save(*store, s).ok());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(),
+             firstRunSettingsWith({{"FontName", stored.toUtf8()}, {"DispInterval", "5"}}));
+    // The next load takes what the file holds.
+    DisplaySettings next;
+    StoredSettings::load(*store, next);
+    QCOMPARE(next.FontName, stored);
+    QCOMPARE(next.DispInterval, 5);
 }
 
 QTEST_APPLESS_MAIN(TestStoredSettings)
