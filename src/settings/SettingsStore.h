@@ -2,6 +2,7 @@
 
 #include "core/Outcome.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,8 +12,18 @@ class QSettings;
 
 // Per-user text values addressed by application name, section and key. On Windows the
 // registry area of the classic GetSetting/SaveSetting, so an existing installation's settings
-// carry over; elsewhere an INI file, one group per section, replaced all at once at every
-// save, so a full disk or a kill never leaves it empty or cut.
+// carry over; elsewhere an INI file, one group per section.
+//
+// A save writes only the keys the program changed: the store remembers each key's text as it
+// last read or wrote it, and a key that still holds that text in the program is left alone, so
+// a value the user edited in the store by hand while the program ran is kept, and read at the
+// next load.
+//
+// The INI file is edited in place (IniText): a save keeps its comments, byte-order mark, line
+// ends, the order of its lines and every key the program does not write. It is replaced all at
+// once, so a full disk or a kill never leaves it empty or cut, and only while it is still the
+// version the save read: when another program changed it meanwhile, the save reads it again
+// and makes its change there, so both changes are kept.
 class SettingsStore
 {
 public:
@@ -26,15 +37,16 @@ public:
     static QString defaultIniPath(const QString& appName);
 
     // The stored text, or `fallback` when the key (or its section) is absent, or when the
-    // file cannot be read.
+    // file cannot be read. The text read is remembered for the next save.
     QString GetSetting(const QString& section, const QString& key,
                        const QString& fallback = QString()) const;
     // Stores the text, replacing an existing value.
     Outcome SaveSetting(const QString& section, const QString& key, const QString& text);
     // Stores several keys of one section with a single rewrite of the store: all of them or
-    // none. A file that exists but cannot be read is never written over: the keys it holds
-    // would be lost. When it fails, why() is a sentence or the system's words, to follow the
-    // name of the file.
+    // none. A key whose text is the one last read from or written to the store is not written
+    // (see above). A file that exists but cannot be read is never written over: the keys it
+    // holds would be lost. When it fails, why() is a sentence or the system's words, to follow
+    // the name of the file.
     Outcome SaveSettings(const QString& section,
                          const QList<QPair<QString, QString>>& keysAndTexts);
 
@@ -51,4 +63,7 @@ private:
 
     QString m_iniPath; // empty for the registry
     mutable std::unique_ptr<QSettings> m_settings;
+    // "section/key": the text last read from or written to the store; absent when the store
+    // did not hold the key then, or the key was never read nor written.
+    mutable QHash<QString, QString> m_known;
 };

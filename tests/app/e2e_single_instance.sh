@@ -74,6 +74,9 @@ done
 # A crashed instance leaves its socket behind; the next start must not be stopped by it.
 kill -9 "$first"
 wait "$first" 2>/dev/null || true
+# A file of one key: the session's end stores the keys the program did not read from it, which
+# shows below that it stored.
+printf '[Settings]\nAutoDisplay=False\n' >"$ini"
 "$work/app/zentrivo" >"$work/third.log" 2>&1 &
 third=$!
 pids+=($third)
@@ -83,10 +86,11 @@ kill -0 "$third" 2>/dev/null || fail "a start after a crash did not keep running
 
 # The end of the desktop session (SIGTERM) leaves as the program's own exit does: settings
 # stored, status 0.
-rm -f "$ini"
+! grep -q '^DispInterval=' "$ini" || fail "the settings were stored before the session's end"
 kill -TERM "$third"
 status=0
 wait "$third" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status on SIGTERM"
-grep -q '^AutoDisplay=False$' "$ini" || fail "the settings were not stored at the session's end"
+grep -q '^AutoDisplay=False$' "$ini" && grep -q '^DispInterval=1$' "$ini" ||
+    fail "the settings were not stored at the session's end"
 echo "PASS: one instance only; a stale server after a crash does not block the next start; SIGTERM saves and ends"

@@ -21,6 +21,8 @@ private slots:
     void conversions();
     void decimalCommaRoundTrips();
     void storeSemantics();
+    void handEditWhileRunning_data();
+    void handEditWhileRunning();
     void choices_data();
     void choices();
 };
@@ -281,6 +283,56 @@ void TestStoredSettings::storeSemantics()
     QCOMPARE(other->GetSetting("Settings", "FontName"), QStringLiteral("Comic, Sans"));
 }
 
+void TestStoredSettings::handEditWhileRunning_data()
+{
+    // What the program does with the font name before the user edits it in the file by hand
+    // (empty: nothing), whether it saves before that edit, and the name the file holds after
+    // the next save, which also stores an interval changed in the program.
+    QTest::addColumn<QString>("programName");
+    QTest::addColumn<bool>("savedBeforeEdit");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("left alone in the program: the hand's name stays")
+        << QString() << false << "Arial Black";
+    QTest::newRow("changed in the program: the program's name")
+        << "Courier New" << false << "Courier New";
+    QTest::newRow("changed and saved before the edit: the hand's name stays")
+        << "Courier New" << true << "Arial Black";
+}
+
+void TestStoredSettings::handEditWhileRunning()
+{
+    QFETCH(QString, programName);
+    QFETCH(bool, savedBeforeEdit);
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("z.ini");
+    const auto write = [&](const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(firstRunSettingsWith());
+    auto store = SettingsStore::atIniFile(path);
+    DisplaySettings s;
+    StoredSettings::load(*store, s);
+    if (!programName.isEmpty())
+        s.FontName = programName;
+    if (savedBeforeEdit)
+        QVERIFY(StoredSettings::save(*store, s).ok());
+    write(firstRunSettingsWith({{"FontName", "Arial Black"}}));
+    s.DispInterval = 5;
+    QVERIFY(StoredSettings::save(*store, s).ok());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(),
+             firstRunSettingsWith({{"FontName", stored.toUtf8()}, {"DispInterval", "5"}}));
+    // The next load takes what the file holds.
+    DisplaySettings next;
+    StoredSettings::load(*store, next);
+    QCOMPARE(next.FontName, stored);
+    QCOMPARE(next.DispInterval, 5);
+}
+
 QTEST_APPLESS_MAIN(TestStoredSettings)
 #include "tst_storedsettings.moc"
 
@@ -293,7 +345,8 @@ void TestStoredSettings::choices_data()
     QTest::addColumn<bool>("doNotDisturb");
     QTest::addColumn<int>("monitors");
     QTest::addColumn<QByteArray>("after");
-    // The store keeps its sections in the order of their names.
+    // The file keeps the order of its sections and keys; a key it lacks goes to the end of its
+    // section.
     const QByteArray settings = "[Settings]\nAutoDisplay=False\nFontName=x\n";
     QTest::newRow("absent: design defaults")
         << QByteArray() << false << true << 0
@@ -303,23 +356,22 @@ void TestStoredSettings::choices_data()
         << settings + "\n[Choices]\nHoldWhileFullScreen=True\nHoldDuringDoNotDisturb=False\n"
                       "ShowMessagesOn=1\n"
         << true << false << 1
-        << "[Choices]\nHoldDuringDoNotDisturb=True\nHoldWhileFullScreen=False\n"
-           "ShowMessagesOn=2\n\n" +
-               settings;
+        << settings + "\n[Choices]\nHoldWhileFullScreen=False\nHoldDuringDoNotDisturb=True\n"
+                      "ShowMessagesOn=2\n";
     QTest::newRow("every monitor")
         << QByteArray("[Choices]\nShowMessagesOn=2\n") << false << true << 2
-        << QByteArray("[Choices]\nHoldDuringDoNotDisturb=False\nHoldWhileFullScreen=True\n"
-                      "ShowMessagesOn=0\n");
+        << QByteArray("[Choices]\nShowMessagesOn=0\nHoldDuringDoNotDisturb=False\n"
+                      "HoldWhileFullScreen=True\n");
     QTest::newRow("unreadable texts keep the defaults")
         << QByteArray("[Choices]\nHoldWhileFullScreen=yes\nHoldDuringDoNotDisturb=maybe\n"
                       "ShowMessagesOn=every\n")
         << false << true << 0
-        << QByteArray("[Choices]\nHoldDuringDoNotDisturb=False\nHoldWhileFullScreen=True\n"
+        << QByteArray("[Choices]\nHoldWhileFullScreen=True\nHoldDuringDoNotDisturb=False\n"
                       "ShowMessagesOn=1\n");
     QTest::newRow("a monitor choice out of range reads as the primary")
         << QByteArray("[Choices]\nShowMessagesOn=3\n") << false << true << 0
-        << QByteArray("[Choices]\nHoldDuringDoNotDisturb=False\nHoldWhileFullScreen=True\n"
-                      "ShowMessagesOn=1\n");
+        << QByteArray("[Choices]\nShowMessagesOn=1\nHoldDuringDoNotDisturb=False\n"
+                      "HoldWhileFullScreen=True\n");
 }
 
 void TestStoredSettings::choices()

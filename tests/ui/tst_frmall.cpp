@@ -384,7 +384,7 @@ void TestFrmAll::leaving()
     if (showing)
         frm->showCycle->cmdStart_Click();
     frm->mnuPop_Click();
-    QFile::remove(iniPath()); // from here on, only what leaving stores
+    const QByteArray before = readFile(iniPath()); // from here on, only what leaving stores
     QSignalSpy unloaded(frm.get(), &FrmAll::unloaded);
 
     if (how == "close") {
@@ -410,7 +410,7 @@ void TestFrmAll::leaving()
     QCOMPARE(frm->isUnloaded(), ends);
     QCOMPARE(frm->showCycle->isShowing() && !frm->isUnloaded(), showingAfter);
     if (autoDisplay.isEmpty()) {
-        QVERIFY(!QFile::exists(iniPath()));
+        QCOMPARE(readFile(iniPath()), before);
     } else {
         // Every setting is stored, with the show state of the moment of leaving.
         QCOMPARE(readFile(iniPath()), "[Settings]\nAutoDisplay=" + autoDisplay.toLatin1() +

@@ -236,19 +236,14 @@ void TestSettingsPage::sessionStoresTheseBytes_data()
     QTest::addColumn<bool>("changeEverything");
     QTest::addColumn<QByteArray>("after"); // the settings file after leaving
     QTest::newRow("first run") << QByteArray() << false << firstRunSettingsWith();
-    QTest::newRow("every setting changed") << QByteArray("[Settings]\nAutoDisplay=False\n") << true
-                                           << firstRunSettingsWith({{"DispDuration", "7"},
-                                                                    {"DispInterval", "24"},
-                                                                    {"FontBold", "True"},
-                                                                    {"FontColor", "5649426"},
-                                                                    {"FontItalic", "True"},
-                                                                    {"FontName", "DejaVu Serif"},
-                                                                    {"FontSize", "12.5"},
-                                                                    {"RandomLocation", "1"},
-                                                                    {"RandomMessage", "1"},
-                                                                    {"RunAtSysTray", "True"},
-                                                                    {"Strikethrough", "True"},
-                                                                    {"Underline", "True"}});
+    // The tray box, stored first and on its own, keeps its line; the keys added later follow in
+    // the order of their names.
+    QTest::newRow("every setting changed")
+        << QByteArray("[Settings]\nAutoDisplay=False\n") << true
+        << QByteArray("[Settings]\nAutoDisplay=True\nRunAtSysTray=True\nDispDuration=7\n"
+                      "DispInterval=24\nFontBold=True\nFontColor=5649426\nFontItalic=True\n"
+                      "FontName=DejaVu Serif\nFontSize=12.5\nRandomLocation=1\nRandomMessage=1\n"
+                      "Strikethrough=True\nUnderline=True\n");
 }
 
 // The settings file a session leaves behind, byte for byte: what every control stores, in
