@@ -139,6 +139,14 @@ QString TestX11FrmDisp::tool(const QString& program, const QStringList& argument
 // One beat, its message held on the screen.
 FrmDisp* TestX11FrmDisp::beat()
 {
+    // The window below repaints what the last message covered only when its owner gets to it:
+    // until then the server still shows that message's white, which must not be taken for the
+    // next one.
+    if (const FrmDisp* last = m_cycle->displayWindow(); last && !last->isVisible()) {
+        const QPoint ground = last->geometry().topLeft() + QPoint(2, 2);
+        if (!QTest::qWaitFor([&] { return screenColourAt(ground) != QColor(Qt::white); }, 10000))
+            return nullptr;
+    }
     m_cycle->Timer1_Timer();
     FrmDisp* flash = m_cycle->displayWindow();
     if (!flash || !flash->isVisible())
