@@ -90,26 +90,28 @@ void TestSettingsStore::failedSaveKeepsEveryByte()
 // The real rename refused by the system, not a failure made up inside the program.
 void TestSettingsStore::refusedReplaceKeepsEveryByte_data()
 {
-    QTest::addColumn<bool>("immutable"); // else the file's folder refuses writes
-    QTest::addColumn<QString>("why");    // part of what the save says
-    QTest::newRow("immutable file (chattr +i)") << true << "is not writable";
-    QTest::newRow("read-only folder") << false << "Permission denied";
+    QTest::addColumn<int>("lock");    // 0 an immutable file, 1 an append-only folder, 2 read-only
+    QTest::addColumn<QString>("why"); // part of what the save says
+    QTest::newRow("immutable file (chattr +i)") << 0 << "is not writable";
+    QTest::newRow("append-only folder (chattr +a): the rename refused") << 1 << "not permitted";
+    QTest::newRow("read-only folder") << 2 << "Permission denied";
 }
 
 void TestSettingsStore::refusedReplaceKeepsEveryByte()
 {
-    QFETCH(bool, immutable);
+    QFETCH(int, lock);
     QFETCH(QString, why);
-    if (immutable && ::geteuid() != 0)
-        QSKIP("setting the immutable flag takes root");
+    if (lock < 2 && ::geteuid() != 0)
+        QSKIP("setting the immutable and append-only flags takes root");
     QTemporaryDir dir;
     const QString path = dir.filePath("z/z.ini");
     writeFile(path, kOld);
     auto store = SettingsStore::atIniFile(path);
     const QList<QPair<QString, QString>> keys{{"AutoDisplay", "False"}, {"FontSize", "12"}};
     Outcome saved;
-    if (immutable) {
-        const ImmutableFile locked(path);
+    if (lock < 2) {
+        const ImmutableFile locked(lock == 0 ? path : dir.filePath("z"),
+                                   lock == 0 ? FS_IMMUTABLE_FL : FS_APPEND_FL);
         QVERIFY(locked.active());
         saved = store->SaveSettings("Settings", keys);
     } else {
@@ -120,7 +122,10 @@ void TestSettingsStore::refusedReplaceKeepsEveryByte()
     QVERIFY(!saved.ok());
     QVERIFY2(saved.why().contains(why), qPrintable(saved.why()));
     QCOMPARE(readFile(path), kOld);
-    QCOMPARE(QDir(dir.filePath("z")).entryList(QDir::Files | QDir::Hidden), QStringList{"z.ini"});
+    // (An append-only folder keeps the scratch file too: nothing in it can be removed.)
+    if (lock != 1)
+        QCOMPARE(QDir(dir.filePath("z")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"z.ini"});
     // The keys that were not stored are written by the next save that can.
     QVERIFY(store->SaveSettings("Settings", keys).ok());
     QCOMPARE(readFile(path), QByteArray("[Settings]\nAutoDisplay=False\nFontName=Verdana\n"
