@@ -8,6 +8,7 @@ LibraryWatch::LibraryWatch(LibraryFiles files, QObject* parent)
     : QObject(parent), m_files(std::move(files)), m_follower(new FileFollower(this))
 {
     connect(m_follower, &FileFollower::changed, this, &LibraryWatch::settled);
+    connect(m_follower, &FileFollower::notWatched, this, &LibraryWatch::notWatched);
     m_follower->followFolder(m_files.pluginsPath());
     followListed();
 }

@@ -21,6 +21,9 @@ signals:
     // `listChanged`: program files came or went, or the ticks of `FileNames.txt` may have
     // changed. `programs`: the programs whose files were rewritten or removed.
     void changed(bool listChanged, const QStringList& programs);
+    // The system would not watch `folder` (`why`, in its words): what other programs change
+    // there is not told until it does. Told once for each folder.
+    void notWatched(const QString& folder, const QString& why);
 
 private:
     void settled(const QStringList& files, bool folderChanged);

@@ -1,10 +1,12 @@
 #include "ui/ProgramsFollower.h"
 
+#include "core/Prompt.h"
 #include "library/CheckListModel.h"
 #include "library/LibraryWatch.h"
 #include "library/ProgramNames.h"
 #include "ui/ProgramsPage.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -43,6 +45,21 @@ ProgramsFollower::ProgramsFollower(ProgramsPage& page, LibraryWatch* watch)
 {
     watch->setParent(this);
     connect(watch, &LibraryWatch::changed, this, &ProgramsFollower::followLibrary);
+    connect(watch, &LibraryWatch::notWatched, this, &ProgramsFollower::tellNotWatched);
+}
+
+// Told once for the page, though both of its folders may go unwatched.
+void ProgramsFollower::tellNotWatched(const QString& folder, const QString& why)
+{
+    if (std::exchange(m_toldNotWatched, true))
+        return;
+    Prompt::current().ask(
+        QStringLiteral("Zentrivo cannot watch the folder \"%1\" for changes (%2). Changes that "
+                       "other programs make there show on this page only when Zentrivo reads "
+                       "the files again, as when you choose a program, or once it can watch the "
+                       "folder; it keeps trying.")
+            .arg(QDir::toNativeSeparators(folder), why),
+        Prompt::Icon::Information, Prompt::Buttons::Ok);
 }
 
 void ProgramsFollower::followLibrary(bool listChanged, const QStringList& programs)

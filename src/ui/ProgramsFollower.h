@@ -20,5 +20,8 @@ public:
     void followLibrary(bool listChanged, const QStringList& programs);
 
 private:
+    void tellNotWatched(const QString& folder, const QString& why);
+
     ProgramsPage& m_page;
+    bool m_toldNotWatched = false;
 };
