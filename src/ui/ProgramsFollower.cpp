@@ -4,6 +4,7 @@
 #include "library/CheckListModel.h"
 #include "library/LibraryWatch.h"
 #include "library/ProgramNames.h"
+#include "ui/ProgramListRead.h"
 #include "ui/ProgramsPage.h"
 
 #include <QDir>
@@ -62,16 +63,56 @@ void ProgramsFollower::tellNotWatched(const QString& folder, const QString& why)
         Prompt::Icon::Information, Prompt::Buttons::Ok);
 }
 
+// Told once each time the folder goes.
+void ProgramsFollower::showPluginsMissing()
+{
+    // Whatever is still being read belongs to a program no longer listed.
+    ++m_page.m_readCount;
+    {
+        const QScopedValueRollback guard(m_page.m_programmatic, true);
+        m_page.m_programs->setEntries({});
+        m_page.m_messages->clear();
+    }
+    // Nothing is written to a program file from an empty list.
+    m_page.m_listedProgram.reset();
+    if (std::exchange(m_toldPluginsMissing, true))
+        return;
+    Prompt::current().ask(
+        QStringLiteral("The folder of the programs is missing: it should be \"%1\". The lists "
+                       "stay empty and nothing is written to the library until the folder is "
+                       "back there; then its programs show again.")
+            .arg(QDir::toNativeSeparators(m_page.m_files.pluginsPath())),
+        Prompt::Icon::Exclamation, Prompt::Buttons::Ok);
+}
+
+QList<Record> ProgramsFollower::listedWithTicks()
+{
+    const LibraryFiles& files = m_page.m_files;
+    QList<Record> listed;
+    for (const QString& name : files.listPrograms())
+        listed.append(Record{name, false});
+    // Read only: the list follows the files and never writes them back.
+    const LibraryFiles::Read stored = files.readSelectionList();
+    if (stored.ok() || stored.missing)
+        return ProgramNames::tickedAsRecorded(std::move(listed), stored.records);
+    // It is there but cannot be read (a folder or a FIFO in its place, no permission): told as
+    // at start, once a run, and the ticks shown stay, since nothing says they changed.
+    ProgramListRead::tellNotRead(files, {{}, stored.outcome, {}}, m_page.m_toldSelectionUnreadable);
+    return ProgramNames::tickedAsRecorded(std::move(listed), m_page.m_programs->entries());
+}
+
 void ProgramsFollower::followLibrary(bool listChanged, const QStringList& programs)
 {
+    if (listChanged && !m_page.m_files.hasPluginsFolder()) {
+        showPluginsMissing();
+        return;
+    }
+    if (listChanged)
+        m_toldPluginsMissing = false;
     const QString chosen = m_page.selectedProgramName();
     bool reread = false;
     if (listChanged) {
-        QList<Record> listed;
-        for (const QString& name : m_page.m_files.listPrograms())
-            listed.append(Record{name, false});
-        // Read only: the list follows the files and never writes them back.
-        listed = m_page.m_files.withStoredTicks(std::move(listed));
+        const QList<Record> listed = listedWithTicks();
         if (!sameEntries(listed, m_page.m_programs->entries())) {
             {
                 const QScopedValueRollback guard(m_page.m_programmatic, true);

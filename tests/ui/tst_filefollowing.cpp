@@ -23,6 +23,7 @@
 #include <QTest>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 // Files changed by other programs while the program runs: the Programs page and the goals page
 // show what the files hold now, keep the user's choice and typing, and do not take the
@@ -331,6 +332,94 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(goals.box(2), QStringLiteral("new two"), kFollowBound);
         QCOMPARE(goals.box(1), QStringLiteral("  keep  "));
         QVERIFY(m_prompt.shown.isEmpty());
+    }
+
+    // The plugins folder taken away while the program runs: the lists empty, the user is told
+    // once where it should be, nothing is written, and the programs come back with it.
+    void pluginsFolderGoesAndComesBack_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<bool>("outOfTheFolder");
+        QTest::newRow("renamed") << false << false;
+        QTest::newRow("moved out of the application folder") << false << true;
+        QTest::newRow("deleted and made again") << true << false;
+    }
+    void pluginsFolderGoesAndComesBack()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(bool, outOfTheFolder);
+        Library lib;
+        QTemporaryDir elsewhere;
+        const QString plugins = lib.path("plugins");
+        const QString parked =
+            outOfTheFolder ? elsewhere.filePath(QStringLiteral("p")) : lib.path("plugins.old");
+        const QByteArray selection = TestFiles::readFile(lib.path("FileNames.txt"));
+        lib.editBox()->setText(QStringLiteral("typed, not added yet"));
+        QSignalSpy told(lib.watch, &LibraryWatch::changed);
+
+        if (deleted)
+            QVERIFY(QDir(plugins).removeRecursively());
+        else
+            QCOMPARE(std::rename(qPrintable(plugins), qPrintable(parked)), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.programs()), QStringList(), kFollowBound);
+        QCOMPARE(ListRows::texts(lib.messages()), QStringList());
+        QCOMPARE(m_prompt.shown.size(), 1);
+        QVERIFY2(m_prompt.shown[0].text.contains(
+                     QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(plugins))),
+                 qPrintable(m_prompt.shown[0].text));
+        // Another change while it is away is not told again.
+        const int before = int(told.size());
+        rewrite(lib.path("FileNames.txt"), selection, How::InPlace);
+        QTRY_VERIFY_WITH_TIMEOUT(told.size() > before, kFollowBound);
+        QCOMPARE(ListRows::texts(lib.programs()), QStringList());
+
+        if (deleted)
+            TestFiles::writeFiles(lib.dir.path(), kTwoPrograms.mid(0, 2));
+        else
+            QCOMPARE(std::rename(qPrintable(parked), qPrintable(plugins)), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.programs()), QStringList({"Alpha", "Beta"}),
+                                  kFollowBound);
+        QCOMPARE(ListRows::ticks(lib.programs()), QList<bool>({true, true}));
+        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.messages()), QStringList({"a1", "a2"}),
+                                  kFollowBound);
+        QCOMPARE(lib.editBox()->text(), QStringLiteral("typed, not added yet"));
+        QCOMPARE(TestFiles::readFile(lib.path("FileNames.txt")), selection);
+        QCOMPARE(m_prompt.shown.size(), 1);
+    }
+
+    // Something that is no file in the selection list's place: told as at start, once, and
+    // the ticks shown stay; nothing is written over it.
+    void selectionListReplacedByNoFile_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("a folder") << false;
+        QTest::newRow("a FIFO") << true;
+    }
+    void selectionListReplacedByNoFile()
+    {
+        QFETCH(bool, fifo);
+        Library lib;
+        const QString selection = lib.path("FileNames.txt");
+        QVERIFY(QFile::remove(selection));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(selection).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(selection));
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, kFollowBound);
+        QVERIFY2(m_prompt.shown[0].text.startsWith(
+                     QStringLiteral("The ticks of the programs could not be read: the file \"%1\"")
+                         .arg(QDir::toNativeSeparators(selection))),
+                 qPrintable(m_prompt.shown[0].text));
+        QCOMPARE(ListRows::ticks(lib.programs()), QList<bool>({true, true}));
+
+        // A program that comes meanwhile is listed unticked; nothing else changes.
+        TestFiles::writeFile(lib.path("plugins/Gamma.txt"), rec("g1"));
+        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.programs()),
+                                  QStringList({"Alpha", "Beta", "Gamma"}), kFollowBound);
+        QCOMPARE(ListRows::ticks(lib.programs()), QList<bool>({true, true, false}));
+        QCOMPARE(m_prompt.shown.size(), 1);
+        QCOMPARE(QFileInfo(selection).isDir(), !fifo);
+        QCOMPARE(QFileInfo(selection).isFile(), false);
     }
 
     // The system has no watch to give: each page says once that changes made elsewhere show
