@@ -8,6 +8,7 @@ LibraryWatch::LibraryWatch(LibraryFiles files, QObject* parent)
     : QObject(parent), m_files(std::move(files)), m_follower(new FileFollower(this))
 {
     connect(m_follower, &FileFollower::changed, this, &LibraryWatch::settled);
+    connect(m_follower, &FileFollower::notWatched, this, &LibraryWatch::notWatched);
     m_follower->followFolder(m_files.pluginsPath());
     followListed();
 }
@@ -16,6 +17,7 @@ LibraryWatch::LibraryWatch(LibraryFiles files, QObject* parent)
 // Programs page then learns of a change to any program it may show next.
 void LibraryWatch::followListed()
 {
+    m_hasPlugins = m_files.hasPluginsFolder();
     m_names = m_files.listPrograms();
     m_programOf.clear();
     for (const QString& name : std::as_const(m_names))
@@ -33,8 +35,9 @@ void LibraryWatch::settled(const QStringList& files, bool folderChanged)
     }
     if (folderChanged) {
         const QStringList before = m_names;
+        const bool hadPlugins = m_hasPlugins;
         followListed();
-        listChanged = listChanged || m_names != before;
+        listChanged = listChanged || m_names != before || m_hasPlugins != hadPlugins;
     }
     if (listChanged || !programs.isEmpty())
         emit changed(listChanged, programs);

@@ -2,10 +2,12 @@
 
 #include "core/AppFolder.h"
 #include "core/FileFollower.h"
+#include "core/Prompt.h"
 #include "ui/GoalSlot.h"
 #include "ui/Palette.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 
 GoalsPage::GoalsPage(QWidget* parent) : GoalsPage(AppFolder::path(), parent) {}
@@ -75,6 +77,16 @@ void GoalsPage::showGoalSlots(const Goals& goals)
                 slot->followFile();
         }
     });
+    connect(
+        m_files, &FileFollower::notWatched, this, [](const QString& folder, const QString& why) {
+            // Both goal files lie in the one folder, so this is told once.
+            Prompt::current().ask(
+                QStringLiteral("Zentrivo cannot watch the folder \"%1\" for changes (%2). Changes "
+                               "that other programs make to the goal files there show on this page "
+                               "only once it can watch the folder; it keeps trying.")
+                    .arg(QDir::toNativeSeparators(folder), why),
+                Prompt::Icon::Information, Prompt::Buttons::Ok);
+        });
     m_files->follow({picGoal1->filePath(), picGoal2->filePath()});
     // The goals may have been read at start, well before the page was made: a file changed
     // since then is shown as it is now.

@@ -1,10 +1,13 @@
 #include "ui/ProgramsFollower.h"
 
+#include "core/Prompt.h"
 #include "library/CheckListModel.h"
 #include "library/LibraryWatch.h"
 #include "library/ProgramNames.h"
+#include "ui/ProgramListRead.h"
 #include "ui/ProgramsPage.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -43,20 +46,76 @@ ProgramsFollower::ProgramsFollower(ProgramsPage& page, LibraryWatch* watch)
 {
     watch->setParent(this);
     connect(watch, &LibraryWatch::changed, this, &ProgramsFollower::followLibrary);
+    connect(watch, &LibraryWatch::notWatched, this, &ProgramsFollower::tellNotWatched);
+}
+
+// Told once for the page, though both of its folders may go unwatched.
+void ProgramsFollower::tellNotWatched(const QString& folder, const QString& why)
+{
+    if (std::exchange(m_toldNotWatched, true))
+        return;
+    Prompt::current().ask(
+        QStringLiteral("Zentrivo cannot watch the folder \"%1\" for changes (%2). Changes that "
+                       "other programs make there show on this page only when Zentrivo reads "
+                       "the files again, as when you choose a program, or once it can watch the "
+                       "folder; it keeps trying.")
+            .arg(QDir::toNativeSeparators(folder), why),
+        Prompt::Icon::Information, Prompt::Buttons::Ok);
+}
+
+// Told once each time the folder goes.
+void ProgramsFollower::showPluginsMissing()
+{
+    // Whatever is still being read belongs to a program no longer listed.
+    ++m_page.m_readCount;
+    {
+        const QScopedValueRollback guard(m_page.m_programmatic, true);
+        m_page.m_programs->setEntries({});
+        m_page.m_messages->clear();
+    }
+    // Nothing is written to a program file from an empty list.
+    m_page.m_listedProgram.reset();
+    if (std::exchange(m_toldPluginsMissing, true))
+        return;
+    Prompt::current().ask(
+        QStringLiteral("The folder of the programs is missing: it should be \"%1\". The lists "
+                       "stay empty and nothing is written to the library until the folder is "
+                       "back there; then its programs show again.")
+            .arg(QDir::toNativeSeparators(m_page.m_files.pluginsPath())),
+        Prompt::Icon::Exclamation, Prompt::Buttons::Ok);
+}
+
+QList<Record> ProgramsFollower::listedWithTicks()
+{
+    const LibraryFiles& files = m_page.m_files;
+    QList<Record> listed;
+    for (const QString& name : files.listPrograms())
+        listed.append(Record{name, false});
+    // Read only: the list follows the files and never writes them back.
+    const LibraryFiles::Read stored = files.readSelectionList();
+    // What the ticks shown were read from: a tick the user changes next replaces only that.
+    m_page.m_selectionVersion = stored.version;
+    if (stored.ok() || stored.missing)
+        return ProgramNames::tickedAsRecorded(std::move(listed), stored.records);
+    // It is there but cannot be read (a folder or a FIFO in its place, no permission): told as
+    // at start, once a run, and the ticks shown stay, since nothing says they changed.
+    ProgramListRead::tellNotRead(files, {{}, stored.outcome, {}, {}},
+                                 m_page.m_toldSelectionUnreadable);
+    return ProgramNames::tickedAsRecorded(std::move(listed), m_page.m_programs->entries());
 }
 
 void ProgramsFollower::followLibrary(bool listChanged, const QStringList& programs)
 {
+    if (listChanged && !m_page.m_files.hasPluginsFolder()) {
+        showPluginsMissing();
+        return;
+    }
+    if (listChanged)
+        m_toldPluginsMissing = false;
     const QString chosen = m_page.selectedProgramName();
     bool reread = false;
     if (listChanged) {
-        QList<Record> listed;
-        for (const QString& name : m_page.m_files.listPrograms())
-            listed.append(Record{name, false});
-        // Read only: the list follows the files and never writes them back.
-        const LibraryFiles::Read stored = m_page.m_files.readSelectionList();
-        listed = ProgramNames::tickedAsRecorded(std::move(listed), stored.records);
-        m_page.m_selectionVersion = stored.version;
+        const QList<Record> listed = listedWithTicks();
         if (!sameEntries(listed, m_page.m_programs->entries())) {
             {
                 const QScopedValueRollback guard(m_page.m_programmatic, true);

@@ -15,7 +15,7 @@ trap 'rm -f "$edges"' EXIT
 
 for list in "$src"/*/CMakeLists.txt; do
     folder=$(basename "$(dirname "$list")")
-    uses=$(sed -n 's/.*zentrivo_subsystem([a-z]* *USES \([a-z ]*\)\( QT.*\)\?).*/\1/p' "$list")
+    uses=$(sed -n 's/.*zentrivo_subsystem([a-z]* *USES \([a-z ]*\)\( [A-Z].*\)\?).*/\1/p' "$list")
     allowed=" $folder $uses "
     while IFS= read -r file; do
         unit=${file#"$src"/}

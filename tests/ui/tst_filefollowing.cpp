@@ -1,6 +1,8 @@
 #include "ListRows.h"
+#include "NoWatchesLeft.h"
 #include "RecordingPrompt.h"
 #include "TestFiles.h"
+#include "WatchLimit.h"
 #include "core/Prompt.h"
 #include "library/LibraryFiles.h"
 #include "library/LibraryWatch.h"
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 // Files changed by other programs while the program runs: the Programs page and the goals page
 // show what the files hold now, keep the user's choice and typing, and do not take the
@@ -64,25 +67,36 @@ const QList<std::pair<const char*, How>> kWays{{"in place", How::InPlace},
                                                {"by rename", How::ByRename},
                                                {"deleted and made again", How::DeleteAndMake}};
 
+const TestFiles::Files kTwoPrograms{
+    {QStringLiteral("plugins/Alpha.txt"), rec("a1") + rec("a2")},
+    {QStringLiteral("plugins/Beta.txt"), rec("b1") + rec("b2") + rec("b3")},
+    {QStringLiteral("FileNames.txt"), rec("Alpha") + rec("Beta")}};
+
 // An application folder with two programs, both ticked; the page shows it and follows it as
 // the program does, with Beta's second message chosen.
 struct Library
 {
+    enum class Open { Now, Later };
+
     QTemporaryDir dir;
     std::unique_ptr<ProgramsPage> page;
     LibraryWatch* watch = nullptr;
 
-    Library()
+    explicit Library(Open when = Open::Now, const TestFiles::Files& files = kTwoPrograms)
     {
-        TestFiles::writeFiles(
-            dir.path(), {{QStringLiteral("plugins/Alpha.txt"), rec("a1") + rec("a2")},
-                         {QStringLiteral("plugins/Beta.txt"), rec("b1") + rec("b2") + rec("b3")},
-                         {QStringLiteral("FileNames.txt"), rec("Alpha") + rec("Beta")}});
+        TestFiles::writeFiles(dir.path(), files);
+        if (when == Open::Now)
+            open();
+    }
+    void open()
+    {
         page = std::make_unique<ProgramsPage>(LibraryFiles(dir.path()));
         page->show();
         page->LoadProgramList();
         watch = new LibraryWatch(LibraryFiles(dir.path()));
         new ProgramsFollower(*page, watch);
+        if (ListRows::texts(programs()).size() < 2)
+            return;
         clickRow(programs(), 1);
         clickRow(messages(), 1);
     }
@@ -99,6 +113,7 @@ struct Library
     QLineEdit* editBox() const { return child<QLineEdit>("txtEditText"); }
     static void clickRow(QTableView* view, int row)
     {
+        view->scrollTo(view->model()->index(row, 0));
         const QRect r = view->visualRect(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
     }
@@ -114,10 +129,15 @@ struct Goals
     QTemporaryDir dir;
     GoalsPage page{dir.path()};
 
-    Goals()
+    explicit Goals(Library::Open when = Library::Open::Now)
     {
         TestFiles::writeFile(path(1), "old one\r\n");
         TestFiles::writeFile(path(2), "old two\r\n");
+        if (when == Library::Open::Now)
+            open();
+    }
+    void open()
+    {
         page.show();
         page.LoadGoalSlots();
     }
@@ -311,6 +331,173 @@ private slots:
         rewrite(goals.path(2), "new two\r\n", How::InPlace);
         QTRY_COMPARE_WITH_TIMEOUT(goals.box(2), QStringLiteral("new two"), kFollowBound);
         QCOMPARE(goals.box(1), QStringLiteral("  keep  "));
+        QVERIFY(m_prompt.shown.isEmpty());
+    }
+
+    // The plugins folder taken away while the program runs: the lists empty, the user is told
+    // once where it should be, nothing is written, and the programs come back with it.
+    void pluginsFolderGoesAndComesBack_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<bool>("outOfTheFolder");
+        QTest::newRow("renamed") << false << false;
+        QTest::newRow("moved out of the application folder") << false << true;
+        QTest::newRow("deleted and made again") << true << false;
+    }
+    void pluginsFolderGoesAndComesBack()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(bool, outOfTheFolder);
+        Library lib;
+        QTemporaryDir elsewhere;
+        const QString plugins = lib.path("plugins");
+        const QString parked =
+            outOfTheFolder ? elsewhere.filePath(QStringLiteral("p")) : lib.path("plugins.old");
+        const QByteArray selection = TestFiles::readFile(lib.path("FileNames.txt"));
+        lib.editBox()->setText(QStringLiteral("typed, not added yet"));
+        QSignalSpy told(lib.watch, &LibraryWatch::changed);
+
+        if (deleted)
+            QVERIFY(QDir(plugins).removeRecursively());
+        else
+            QCOMPARE(std::rename(qPrintable(plugins), qPrintable(parked)), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.programs()), QStringList(), kFollowBound);
+        QCOMPARE(ListRows::texts(lib.messages()), QStringList());
+        QCOMPARE(m_prompt.shown.size(), 1);
+        QVERIFY2(m_prompt.shown[0].text.contains(
+                     QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(plugins))),
+                 qPrintable(m_prompt.shown[0].text));
+        // Another change while it is away is not told again.
+        const int before = int(told.size());
+        rewrite(lib.path("FileNames.txt"), selection, How::InPlace);
+        QTRY_VERIFY_WITH_TIMEOUT(told.size() > before, kFollowBound);
+        QCOMPARE(ListRows::texts(lib.programs()), QStringList());
+
+        if (deleted)
+            TestFiles::writeFiles(lib.dir.path(), kTwoPrograms.mid(0, 2));
+        else
+            QCOMPARE(std::rename(qPrintable(parked), qPrintable(plugins)), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.programs()), QStringList({"Alpha", "Beta"}),
+                                  kFollowBound);
+        QCOMPARE(ListRows::ticks(lib.programs()), QList<bool>({true, true}));
+        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.messages()), QStringList({"a1", "a2"}),
+                                  kFollowBound);
+        QCOMPARE(lib.editBox()->text(), QStringLiteral("typed, not added yet"));
+        QCOMPARE(TestFiles::readFile(lib.path("FileNames.txt")), selection);
+        QCOMPARE(m_prompt.shown.size(), 1);
+    }
+
+    // Something that is no file in the selection list's place: told as at start, once, and
+    // the ticks shown stay; nothing is written over it.
+    void selectionListReplacedByNoFile_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("a folder") << false;
+        QTest::newRow("a FIFO") << true;
+    }
+    void selectionListReplacedByNoFile()
+    {
+        QFETCH(bool, fifo);
+        Library lib;
+        const QString selection = lib.path("FileNames.txt");
+        QVERIFY(QFile::remove(selection));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(selection).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(selection));
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, kFollowBound);
+        QVERIFY2(m_prompt.shown[0].text.startsWith(
+                     QStringLiteral("The ticks of the programs could not be read: the file \"%1\"")
+                         .arg(QDir::toNativeSeparators(selection))),
+                 qPrintable(m_prompt.shown[0].text));
+        QCOMPARE(ListRows::ticks(lib.programs()), QList<bool>({true, true}));
+
+        // A program that comes meanwhile is listed unticked; nothing else changes.
+        TestFiles::writeFile(lib.path("plugins/Gamma.txt"), rec("g1"));
+        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.programs()),
+                                  QStringList({"Alpha", "Beta", "Gamma"}), kFollowBound);
+        QCOMPARE(ListRows::ticks(lib.programs()), QList<bool>({true, true, false}));
+        QCOMPARE(m_prompt.shown.size(), 1);
+        QCOMPARE(QFileInfo(selection).isDir(), !fifo);
+        QCOMPARE(QFileInfo(selection).isFile(), false);
+    }
+
+    // The system has no watch to give: each page says once that changes made elsewhere show
+    // late, keeps asking, and once it has the watch shows what changed meanwhile.
+    void noWatchToBeHad_data()
+    {
+        QTest::addColumn<bool>("goalsPage");
+        QTest::newRow("Programs page") << false;
+        QTest::newRow("goals page") << true;
+    }
+    void noWatchToBeHad()
+    {
+        QFETCH(bool, goalsPage);
+        Library lib(Library::Open::Later);
+        Goals goals(Library::Open::Later);
+        const QString folder = goalsPage ? goals.dir.path() : lib.dir.path();
+        NoWatchesLeft none(folder);
+        QVERIFY(none.active());
+        if (goalsPage)
+            goals.open();
+        else
+            lib.open();
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, kFollowBound);
+        QVERIFY2(
+            m_prompt.shown[0].text.startsWith(QStringLiteral("Zentrivo cannot watch the folder")),
+            qPrintable(m_prompt.shown[0].text));
+        QCOMPARE(m_prompt.shown[0].icon, Prompt::Icon::Information);
+
+        if (goalsPage)
+            rewrite(goals.path(2), "new two\r\n", How::InPlace);
+        else
+            rewrite(lib.path("FileNames.txt"), rec("Alpha", false) + rec("Beta"), How::InPlace);
+        none.release();
+        if (goalsPage)
+            QTRY_COMPARE_WITH_TIMEOUT(goals.box(2), QStringLiteral("new two"), kFollowBound);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(ListRows::ticks(lib.programs()), QList<bool>({false, true}),
+                                      kFollowBound);
+        QCOMPARE(m_prompt.shown.size(), 1);
+    }
+
+    // 2,000 programs on a system that lends a user 10 watches (as root; as another user, with
+    // the watches the system lends): the page still follows the whole library, with a watch
+    // for each of its two folders.
+    void manyProgramsWithFewWatches()
+    {
+        constexpr int kPrograms = 2000;
+        TestFiles::Files files;
+        QByteArray selection;
+        for (int i = 0; i < kPrograms; ++i) {
+            const QByteArray name = "Program " + QByteArray::number(i).rightJustified(4, '0');
+            files.append({QStringLiteral("plugins/%1.txt").arg(QLatin1String(name)), rec("m1")});
+            selection += rec(name, i % 2 == 0);
+        }
+        files.append({QStringLiteral("FileNames.txt"), selection});
+        Library lib(Library::Open::Later, files);
+        const WatchLimit limit(10);
+        QCOMPARE(limit.active(), ::geteuid() == 0);
+        const int heldBefore = heldWatches();
+        lib.open();
+        QCOMPARE(heldWatches() - heldBefore, 2);
+        QVERIFY(m_prompt.shown.isEmpty());
+
+        // Another program ticks Program 0003, saving by a rename as editors do.
+        QByteArray ticked = selection;
+        ticked.replace(rec("Program 0003", false), rec("Program 0003"));
+        rewrite(lib.path("FileNames.txt"), ticked, How::ByRename);
+        QTRY_VERIFY_WITH_TIMEOUT(ListRows::ticks(lib.programs()).value(3), kFollowBound);
+
+        // The program shown gains a message at the end of its file.
+        Library::clickRow(lib.programs(), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.messages()), QStringList{"m1"}, kFollowBound);
+        QFile program(lib.path("plugins/Program 1500.txt"));
+        QVERIFY(program.open(QIODevice::Append));
+        QCOMPARE(program.write(rec("m2")), rec("m2").size());
+        program.close();
+        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.messages()), QStringList({"m1", "m2"}),
+                                  kFollowBound);
         QVERIFY(m_prompt.shown.isEmpty());
     }
 };
