@@ -448,10 +448,21 @@ private slots:
             qPrintable(m_prompt.shown[0].text));
         QCOMPARE(m_prompt.shown[0].icon, Prompt::Icon::Information);
 
-        if (goalsPage)
+        if (goalsPage) {
             rewrite(goals.path(2), "new two\r\n", How::InPlace);
-        else
+        } else {
+            // Unseen, another program adds a message to the program shown, and a moment (or
+            // an hour) later the user unticks one of those shown: the file keeps both.
+            QFile beta(lib.path("plugins/Beta.txt"));
+            QVERIFY(beta.open(QIODevice::Append));
+            beta.write(rec("b4"));
+            beta.close();
+            QAbstractItemModel* messages = lib.messages()->model();
+            QVERIFY(messages->setData(messages->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+            QTRY_COMPARE(TestFiles::readFile(lib.path("plugins/Beta.txt")),
+                         rec("b1", false) + rec("b2") + rec("b3") + rec("b4"));
             rewrite(lib.path("FileNames.txt"), rec("Alpha", false) + rec("Beta"), How::InPlace);
+        }
         none.release();
         if (goalsPage)
             QTRY_COMPARE_WITH_TIMEOUT(goals.box(2), QStringLiteral("new two"), kFollowBound);
