@@ -2,6 +2,7 @@
 // program's read and its replace. The replace compares the file with what was read right
 // before the rename; the other writer's change is made to land exactly there, through the
 // write path's hook, so every case is the same on every run.
+#include "OtherWriter.h"
 #include "TestFiles.h"
 #include "core/AtomicWrite.h"
 #include "core/ReadFile.h"
@@ -21,21 +22,6 @@ using TestFiles::rec;
 using TestFiles::writeFile;
 
 namespace {
-
-// Runs `write` once, as the next replace is about to compare.
-struct OtherWriter
-{
-    explicit OtherWriter(std::function<void(const QString&)> write)
-    {
-        AtomicWrite::beforeCompareForTests([write = std::move(write)](const QString& path) mutable {
-            if (write) {
-                const auto once = std::exchange(write, nullptr);
-                once(path);
-            }
-        });
-    }
-    ~OtherWriter() { AtomicWrite::beforeCompareForTests(nullptr); }
-};
 
 // Sets or clears a file attribute with `chattr`; false where the file system keeps none.
 bool chattr(const QString& flag, const QString& path)

@@ -2,6 +2,7 @@
 // program writes the same file: the other program's write lands between the page's read and
 // its replace, through the write path's hook. Nothing of either side is lost; where the user's
 // change cannot be made to the other version, the file keeps that version and the user is told.
+#include "OtherWriter.h"
 #include "RecordingPrompt.h"
 #include "TestFiles.h"
 #include "core/AtomicWrite.h"
@@ -30,18 +31,6 @@ using TestFiles::rec;
 using TestFiles::writeFile;
 
 namespace {
-
-struct OtherWriter
-{
-    explicit OtherWriter(std::function<void(const QString&)> write)
-    {
-        AtomicWrite::beforeCompareForTests([write = std::move(write)](const QString& path) mutable {
-            if (write)
-                std::exchange(write, nullptr)(path);
-        });
-    }
-    ~OtherWriter() { AtomicWrite::beforeCompareForTests(nullptr); }
-};
 
 struct Page
 {
