@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -29,6 +30,8 @@ Result missing()
 }
 
 const QString kNotAFile = QStringLiteral("It is not an ordinary file.");
+
+std::function<void()> g_whileLeaseHeld;
 
 } // namespace
 
@@ -91,15 +94,29 @@ bool isBeingWritten(const QString& path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool writing = ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EAGAIN;
-    if (!writing)
-        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    // Another program that opens the file for writing while the lease is held breaks it, and
+    // the system tells the holder with a signal: SIGIO unless said otherwise, which ends a
+    // program that does not handle it. SIGURG is ignored unless handled.
+    bool writing = false;
+    if (::fcntl(fd, F_SETSIG, SIGURG) == 0) {
+        writing = ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EAGAIN;
+        if (!writing) {
+            if (g_whileLeaseHeld)
+                g_whileLeaseHeld();
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        }
+    }
     ::close(fd);
     return writing;
 #else
     Q_UNUSED(path);
     return false;
 #endif
+}
+
+void whileLeaseHeldForTests(std::function<void()> hook)
+{
+    g_whileLeaseHeld = std::move(hook);
 }
 
 Outcome mayReplace(const Result& existing)

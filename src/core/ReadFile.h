@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // Reads a whole file that another program may have put in the library's place: only a
 // regular file (or a symbolic link to one) is read, and opening never blocks, so a FIFO or a
@@ -37,6 +38,9 @@ Result check(const QString& path);
 // Whether another program holds the file open for writing now, as an editor or a copy does
 // between the first and the last of its writes. Where the system cannot tell, false.
 bool isBeingWritten(const QString& path);
+// Runs `hook` while isBeingWritten holds what it asks the system with, until set back to
+// nothing: lets a test make another program open the file for writing right then.
+void whileLeaseHeldForTests(std::function<void()> hook);
 
 // Whether a writer may replace the file that `existing` describes. It may not when the file is
 // there but cannot be read, and then says so in words that follow the file's name ("cannot be

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <functional>
 #include <optional>
 
@@ -206,6 +207,24 @@ private slots:
             QStringLiteral("p"), {RecordChange::tick(0, QStringLiteral("a"), false)});
         QVERIFY(rebased.written.ok());
         QCOMPARE(readFile(m_program), rec("a", false) + rec("b") + rec("c") + rec("d"));
+    }
+
+    // Another program that opens the file for writing while the program asks whether anyone
+    // is writing it must not end the program: the system tells it with a signal.
+    void askingWhetherAFileIsWrittenSurvivesAWriter()
+    {
+        QProcess writer;
+        ReadFile::whileLeaseHeldForTests([&] {
+            writer.start(QStringLiteral("sh"),
+                         {QStringLiteral("-c"), QStringLiteral(": >> \"$0\""), m_program});
+            QVERIFY(writer.waitForStarted());
+            // Long enough for the shell to reach its open, which waits for the lease to go.
+            QThread::msleep(300);
+        });
+        QVERIFY(!ReadFile::isBeingWritten(m_program));
+        ReadFile::whileLeaseHeldForTests(nullptr);
+        QVERIFY(writer.waitForFinished());
+        QCOMPARE(writer.exitCode(), 0);
     }
 
     // The rename itself refused by the system: the old file stays byte for byte and the write
