@@ -68,11 +68,17 @@ void ProgramsFollower::showPluginsMissing()
 {
     // Whatever is still being read belongs to a program no longer listed.
     ++m_page.m_readCount;
+    // The edit box goes with the list while it shows the chosen message as it is; text the
+    // user typed there stays.
+    const int chosen = m_page.selectedMessage();
+    const bool boxFollows = chosen >= 0 && m_page.editText() == m_page.m_messages->text(chosen);
     {
         const QScopedValueRollback guard(m_page.m_programmatic, true);
         m_page.m_programs->setEntries({});
         m_page.m_messages->clear();
     }
+    if (boxFollows)
+        m_page.m_txtEditText->clear();
     // Nothing is written to a program file from an empty list.
     m_page.m_listedProgram.reset();
     if (std::exchange(m_toldPluginsMissing, true))

@@ -340,21 +340,26 @@ private slots:
     {
         QTest::addColumn<bool>("deleted");
         QTest::addColumn<bool>("outOfTheFolder");
-        QTest::newRow("renamed") << false << false;
-        QTest::newRow("moved out of the application folder") << false << true;
-        QTest::newRow("deleted and made again") << true << false;
+        QTest::addColumn<bool>("typed"); // else the edit box shows the chosen message
+        QTest::newRow("renamed") << false << false << true;
+        QTest::newRow("moved out of the application folder") << false << true << true;
+        QTest::newRow("deleted and made again") << true << false << true;
+        QTest::newRow("renamed, nothing typed") << false << false << false;
     }
     void pluginsFolderGoesAndComesBack()
     {
         QFETCH(bool, deleted);
         QFETCH(bool, outOfTheFolder);
+        QFETCH(bool, typed);
         Library lib;
         QTemporaryDir elsewhere;
         const QString plugins = lib.path("plugins");
         const QString parked =
             outOfTheFolder ? elsewhere.filePath(QStringLiteral("p")) : lib.path("plugins.old");
         const QByteArray selection = TestFiles::readFile(lib.path("FileNames.txt"));
-        lib.editBox()->setText(QStringLiteral("typed, not added yet"));
+        if (typed)
+            lib.editBox()->setText(QStringLiteral("typed, not added yet"));
+        QCOMPARE(lib.editBox()->text().isEmpty(), false);
         QSignalSpy told(lib.watch, &LibraryWatch::changed);
 
         if (deleted)
@@ -363,6 +368,8 @@ private slots:
             QCOMPARE(std::rename(qPrintable(plugins), qPrintable(parked)), 0);
         QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.programs()), QStringList(), kFollowBound);
         QCOMPARE(ListRows::texts(lib.messages()), QStringList());
+        // A message of a program no longer listed is not left in the box to be added nowhere.
+        QCOMPARE(lib.editBox()->text(), typed ? QStringLiteral("typed, not added yet") : QString());
         QCOMPARE(m_prompt.shown.size(), 1);
         QVERIFY2(m_prompt.shown[0].text.contains(
                      QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(plugins))),
@@ -382,7 +389,9 @@ private slots:
         QCOMPARE(ListRows::ticks(lib.programs()), QList<bool>({true, true}));
         QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.messages()), QStringList({"a1", "a2"}),
                                   kFollowBound);
-        QCOMPARE(lib.editBox()->text(), QStringLiteral("typed, not added yet"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            lib.editBox()->text(),
+            typed ? QStringLiteral("typed, not added yet") : QStringLiteral("a1"), kFollowBound);
         QCOMPARE(TestFiles::readFile(lib.path("FileNames.txt")), selection);
         QCOMPARE(m_prompt.shown.size(), 1);
     }
