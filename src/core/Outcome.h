@@ -30,7 +30,8 @@ private:
 };
 
 // The value a step produced, and whether it worked; `value` means nothing when it did not.
-template <typename T> struct [[nodiscard]] Produced
+template <typename T>
+struct [[nodiscard]] Produced
 {
     T value{};
     Outcome outcome;

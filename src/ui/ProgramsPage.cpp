@@ -629,6 +629,30 @@ void ProgramsPage::settlePending()
         rebase(std::move(pending));
 }
 
+bool ProgramsPage::waitAgain(Pending pending)
+{
+    if (pending.rounds >= kRebaseRounds)
+        return false;
+    // Changed again between the fresh read and the write: the changes wait once more, before
+    // any the user made meanwhile.
+    const bool selectionList = pending.selectionList;
+    const QString program = pending.program;
+    if (Pending* newer = pendingFor(selectionList, program)) {
+        pending.changes += newer->changes;
+        if (!newer->giveBack.isEmpty())
+            pending.giveBack = newer->giveBack;
+        *newer = std::move(pending);
+    } else {
+        m_pending.append(std::move(pending));
+    }
+    Pending& again = *pendingFor(selectionList, program);
+    again.lastStamp = FileStamp::of(again.path);
+    again.quiet.restart();
+    if (!m_settle.isActive())
+        m_settle.start();
+    return true;
+}
+
 void ProgramsPage::rebase(Pending pending)
 {
     ++pending.rounds;
@@ -642,15 +666,8 @@ void ProgramsPage::rebaseMessages(Pending pending)
 {
     using Rebased = LibraryFiles::Rebased;
     const auto done = [this](Pending pending, Rebased rebased) {
-        if (rebased.written.changedOnDisk && pending.rounds < kRebaseRounds) {
-            // Changed again between the fresh read and the write: wait and try once more.
-            const QList<RecordChange> changes = std::exchange(pending.changes, {});
-            for (const RecordChange& change : changes)
-                rebaseLater(false, pending.program, change, pending.giveBack);
-            if (Pending* again = pendingFor(false, pending.program))
-                again->rounds = pending.rounds;
+        if (rebased.written.changedOnDisk && waitAgain(std::move(pending)))
             return;
-        }
         showRebasedMessages(pending, std::move(rebased));
     };
     if (m_fileWork.isIdle() && QFileInfo(pending.path).size() < kReadInBackground) {
@@ -745,13 +762,8 @@ void ProgramsPage::rebaseSelectionList(Pending pending)
 {
     const LibraryFiles::RebasedList rebased =
         m_files.rebaseSelectionList(m_programs->entries(), pending.changes);
-    if (rebased.written.changedOnDisk && pending.rounds < kRebaseRounds) {
-        for (const RecordChange& change : std::as_const(pending.changes))
-            rebaseLater(true, {}, change, {});
-        if (Pending* again = pendingFor(true, {}))
-            again->rounds = pending.rounds;
+    if (rebased.written.changedOnDisk && waitAgain(std::move(pending)))
         return;
-    }
     if (!rebased.written.ok()) {
         tellNotSaved(pending.path, rebased.written.why());
         showStoredTicks();

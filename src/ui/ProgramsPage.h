@@ -121,6 +121,8 @@ private:
     Pending* pendingFor(bool selectionList, const QString& program);
     void settlePending();
     void rebase(Pending pending);
+    // Puts a change back to wait when the file changed again; false once it has tried enough.
+    bool waitAgain(Pending pending);
     void rebaseMessages(Pending pending);
     void rebaseSelectionList(Pending pending);
     void showRebasedMessages(const Pending& pending, LibraryFiles::Rebased rebased);

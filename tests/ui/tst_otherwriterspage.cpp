@@ -157,6 +157,23 @@ private slots:
         QVERIFY(m_prompt.shown.isEmpty());
     }
 
+    // The other program writes again between the page's fresh read and its second write: the
+    // change waits once more and lands on the file as it is then.
+    void aFileChangedAgainIsWaitedForAgain()
+    {
+        Page page(m_dir->path());
+        int writes = 0;
+        AtomicWrite::beforeCompareForTests([&](const QString& file) {
+            if (writes < 2)
+                writeFile(file, readFile(file) + rec(QByteArray::number(++writes)));
+        });
+        Page::clickTick(page.messages(), 0);
+        QTRY_COMPARE(readFile(path("plugins/p.txt")),
+                     rec("a", false) + rec("b") + rec("c") + rec("1") + rec("2"));
+        QCOMPARE(writes, 2);
+        QVERIFY(m_prompt.shown.isEmpty());
+    }
+
     // Another program ticks a program, the user unticks another: both ticks stay.
     void bothTicksAreKept()
     {
