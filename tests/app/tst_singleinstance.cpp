@@ -1,11 +1,12 @@
 // One instance per user, as every system's guard keeps it: a second start hands over to the
 // first, which comes forward and runs on; of two starts at once only one claims the name; and
-// an instance that was killed leaves nothing that keeps the next start from claiming it.
+// an instance that was killed leaves nothing that keeps the next start from claiming it. The
+// first instance runs in a process of its own, as it does for real (on Windows the request
+// reaches it only while its event loop runs).
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
 
@@ -24,6 +25,32 @@ std::unique_ptr<SingleInstance> guardAt(const QString& name)
 {
     return std::unique_ptr<SingleInstance>(SingleInstance::create(name));
 }
+
+// The first instance: this test program in the role at the bottom of this file.
+class FirstInstance
+{
+public:
+    explicit FirstInstance(const QString& name)
+    {
+        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), name});
+    }
+    ~FirstInstance()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    // The next line it reports, or nothing once it has ended.
+    QByteArray nextLine()
+    {
+        while (!m_process.canReadLine() && m_process.state() != QProcess::NotRunning)
+            m_process.waitForReadyRead(1000);
+        return m_process.readLine().trimmed();
+    }
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -39,20 +66,18 @@ private slots:
 void TestSingleInstance::secondInstanceHandsOver()
 {
     const QString name = freshName();
-    const auto first = guardAt(name);
-    QVERIFY(!first->handOverToRunningInstance(200));
-    QVERIFY(first->listen());
+    FirstInstance first(name);
+    QCOMPARE(first.nextLine(), QByteArray("listening"));
 
-    QSignalSpy activations(first.get(), &SingleInstance::activationRequested);
     const auto second = guardAt(name);
     QVERIFY(second->handOverToRunningInstance());
-    QTRY_COMPARE(activations.size(), 1);
+    QCOMPARE(first.nextLine(), QByteArray("asked to come forward"));
     QVERIFY(!second->isListening());
 
     // The running instance keeps answering later starts.
-    QVERIFY(first->isListening());
     QVERIFY(guardAt(name)->handOverToRunningInstance());
-    QTRY_COMPARE(activations.size(), 2);
+    QCOMPARE(first.nextLine(), QByteArray("asked to come forward"));
+    QCOMPARE(first.process().state(), QProcess::Running);
 }
 
 void TestSingleInstance::twoStartsAtOnceClaimOnce()
@@ -60,33 +85,32 @@ void TestSingleInstance::twoStartsAtOnceClaimOnce()
     // Both found nobody to hand over to, and both try to claim the name: the late one is
     // refused, whatever the system would let a second server do at the same name.
     const QString name = freshName();
-    const auto first = guardAt(name);
+    const auto early = guardAt(name);
     const auto late = guardAt(name);
-    QVERIFY(first->listen());
+    QVERIFY(early->listen());
     QVERIFY(!late->listen());
     QVERIFY(!late->isListening());
 
-    QSignalSpy activations(first.get(), &SingleInstance::activationRequested);
-    QSignalSpy lateActivations(late.get(), &SingleInstance::activationRequested);
-    QVERIFY(guardAt(name)->handOverToRunningInstance());
-    QTRY_COMPARE(activations.size(), 1);
-    QCOMPARE(lateActivations.size(), 0);
+    // So is a start in another process, which then hands over to the one that claimed it.
+    const QString next = freshName();
+    FirstInstance first(next);
+    QCOMPARE(first.nextLine(), QByteArray("listening"));
+    const auto other = guardAt(next);
+    QVERIFY(!other->listen());
+    QVERIFY(other->handOverToRunningInstance());
+    QCOMPARE(first.nextLine(), QByteArray("asked to come forward"));
 }
 
 void TestSingleInstance::killedInstanceLeavesTheNameFree()
 {
     const QString name = freshName();
-    QProcess running;
-    running.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), name});
-    QVERIFY(running.waitForStarted());
-    while (!running.canReadLine() && running.state() == QProcess::Running)
-        running.waitForReadyRead(1000);
-    QCOMPARE(running.readLine().trimmed(), QByteArray("listening"));
-    QVERIFY(guardAt(name)->handOverToRunningInstance());
-    QVERIFY(!guardAt(name)->listen());
-
-    running.kill();
-    QVERIFY(running.waitForFinished());
+    {
+        FirstInstance first(name);
+        QCOMPARE(first.nextLine(), QByteArray("listening"));
+        QVERIFY(!guardAt(name)->listen());
+        first.process().kill();
+        QVERIFY(first.process().waitForFinished());
+    }
     const auto next = guardAt(name);
     QVERIFY(!next->handOverToRunningInstance(200));
     QVERIFY(next->listen());
@@ -95,13 +119,20 @@ void TestSingleInstance::killedInstanceLeavesTheNameFree()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // The instance the suite kills: claims the name and runs until it is killed.
+    // The first instance: claims the name, says so and says each request it hears, and runs
+    // until it is killed.
     if (argc == 3 && qstrcmp(argv[1], "--run") == 0) {
+        const auto say = [](const char* line) {
+            std::fputs(line, stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        };
         const auto guard = guardAt(QString::fromLocal8Bit(argv[2]));
+        QObject::connect(guard.get(), &SingleInstance::activationRequested,
+                         [&say] { say("asked to come forward"); });
         if (!guard->listen())
             return 1;
-        std::fputs("listening\n", stdout);
-        std::fflush(stdout);
+        say("listening");
         return QCoreApplication::exec();
     }
     TestSingleInstance test;

@@ -78,10 +78,12 @@ void TestRegistrySettings::sectionsAndTexts()
         QVERIFY(StoredSettings::save(store, s).ok());
         ShowChoices c;
         c.HoldWhileFullScreen = true;
+        c.HoldDuringDoNotDisturb = false;
         c.ShowMessagesOn = ShowChoices::EveryMonitor;
         QVERIFY(StoredSettings::saveChoices(store, c).ok());
-        QVERIFY(store.SaveSetting(QStringLiteral("Update"), QStringLiteral("TGFzdFVwZGF0ZQ"),
-                                  QStringLiteral("MjAyNi0wMy0wMQ"))
+        QVERIFY(store
+                    .SaveSetting(QStringLiteral("Update"), QStringLiteral("TGFzdFVwZGF0ZQ"),
+                                 QStringLiteral("MjAyNi0wMy0wMQ"))
                     .ok());
     }
 
