@@ -15,6 +15,7 @@ namespace AtomicWrite {
 namespace {
 
 Step g_failAt = Step::None;
+qint64 g_sizeLimit = -1;
 std::function<void(const QString&)> g_beforeCompare;
 
 Result failure(Step step, QFileDevice::FileError error, const QString& text)
@@ -82,7 +83,7 @@ Result replace(const QString& path, const QByteArray& bytes, const FileVersion& 
         file.cancelWriting();
         return failure(step, error, text);
     };
-    if (injected(Step::Write))
+    if (injected(Step::Write) || (g_sizeLimit >= 0 && bytes.size() > g_sizeLimit))
         return cancel(Step::Write, QFileDevice::WriteError, injectedText());
     if (file.write(bytes) != bytes.size())
         return cancel(Step::Write, file.error(), file.errorString());
@@ -144,6 +145,11 @@ void beforeCompareForTests(std::function<void(const QString& path)> hook)
 void failAtForTests(Step step)
 {
     g_failAt = step;
+}
+
+void limitSizeForTests(qint64 bytes)
+{
+    g_sizeLimit = bytes;
 }
 
 } // namespace AtomicWrite

@@ -1,4 +1,4 @@
-#include "../goals/DiskFull.h"
+#include "DiskFull.h"
 #include "ImmutableFile.h"
 #include "ReadOnlyFolder.h"
 #include "TestFiles.h"

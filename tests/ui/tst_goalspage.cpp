@@ -1,6 +1,6 @@
 #include "RecordingPrompt.h"
 #include "core/Prompt.h"
-#include "goals/DiskFull.h"
+#include "DiskFull.h"
 #include "ui/GoalSlot.h"
 #include "ui/GoalsPage.h"
 #include "ui/ImageButton.h"

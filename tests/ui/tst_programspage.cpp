@@ -3,7 +3,7 @@
 #include "RecordingPrompt.h"
 #include "TestFiles.h"
 #include "core/Prompt.h"
-#include "goals/DiskFull.h"
+#include "DiskFull.h"
 #include "library/CheckListModel.h"
 #include "library/LibraryFiles.h"
 #include "library/RecordFormat.h"
