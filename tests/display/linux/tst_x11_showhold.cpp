@@ -1,11 +1,13 @@
 // Holds on a real X server and a private session bus: a full-screen window of the test's own
 // made active, and a stand-in notification service in Do Not Disturb.
-#include "PauseRig.h"
+#include "display/PauseRig.h"
+#include "display/linux/DesktopDoNotDisturbWatch.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <xcb/xcb.h>
 
@@ -166,7 +168,12 @@ void TestX11ShowHold::doNotDisturbHolds()
         QVERIFY(serviceBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
         service.setInhibited(true);
 
-        PauseRig rig(QDateTime::currentDateTime(), QDBusConnection::connectToBus(address, appName));
+        // No gsettings program: the notification service is the one source.
+        const QTemporaryDir empty;
+        PauseRig rig(QDateTime::currentDateTime(),
+                     std::make_unique<DesktopDoNotDisturbWatch>(
+                         QDBusConnection::connectToBus(address, appName),
+                         empty.filePath(QStringLiteral("gsettings"))));
         QVERIFY(rig.hold->setHoldDuringDoNotDisturb(choice).ok());
         QTRY_VERIFY_WITH_TIMEOUT(rig.hold->doNotDisturbAvailable(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(rig.doNotDisturb->isOn(), 60000);
@@ -195,7 +202,10 @@ void TestX11ShowHold::doNotDisturbHolds()
 void TestX11ShowHold::noSourceNoHold()
 {
     // No notification service, no GNOME setting: the choice is there, but nothing holds.
-    PauseRig rig(QDateTime::currentDateTime());
+    const QTemporaryDir empty;
+    PauseRig rig(QDateTime::currentDateTime(), std::make_unique<DesktopDoNotDisturbWatch>(
+                                                   QDBusConnection(QStringLiteral("none")),
+                                                   empty.filePath(QStringLiteral("gsettings"))));
     QTRY_VERIFY_WITH_TIMEOUT(rig.doNotDisturb->source() != DoNotDisturbWatch::Source::Unknown,
                              60000);
     QVERIFY(!rig.hold->doNotDisturbAvailable());
