@@ -104,6 +104,8 @@ struct PauseRig
             QVERIFY(ready.wait(60000));
         }
     }
+    // The show runs on unpaused towards its next beat, as a beat that a hold skipped leaves it.
+    bool runsOn() const { return cycle->pacingClock().isActive() && !hold->isPaused(); }
     // One beat: the text it put on the screen, or nothing; the message then goes.
     QString beat()
     {

@@ -124,8 +124,7 @@ void TestX11ShowHold::fullScreenWindowHolds()
     rig.start();
     QCOMPARE(rig.beat(), held ? QString() : QStringLiteral("a"));
     // Skipped, not paused: the next beat comes an interval later.
-    QVERIFY(rig.cycle->pacingClock().isActive());
-    QVERIFY(!rig.hold->isPaused());
+    QVERIFY(rig.runsOn());
     if (!held)
         return;
     QCOMPARE(rig.beat(), QString());
@@ -180,7 +179,7 @@ void TestX11ShowHold::doNotDisturbHolds()
         rig.start();
         const int reads = service.reads;
         QCOMPARE(rig.beat(), choice ? QString() : QStringLiteral("a"));
-        QVERIFY(rig.cycle->pacingClock().isActive());
+        QVERIFY(rig.runsOn());
         if (choice) {
             // Do Not Disturb ends: the service says so, and the next beat shows. A beat does
             // not ask the service.
