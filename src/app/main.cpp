@@ -27,24 +27,24 @@ int main(int argc, char** argv)
 
     // From here on a termination signal is this program's own end, also while start-up waits
     // in a box.
-    SessionEnd sessionEnd;
+    SessionEnd* sessionEnd = SessionEnd::create(&app);
 
     // A library folder that could not be made is told by start-up, which then finds no
     // `plugins` folder in it.
     (void)AppFolder::prepare();
     SettingsStore store(AppFolder::baseName());
-    SingleInstance guard;
+    SingleInstance* guard = SingleInstance::create(SingleInstance::defaultServerName(), &app);
     FrmAll frmAll(store);
-    frmAll.hooks.handOverToRunningInstance = [&guard] {
-        if (guard.handOverToRunningInstance())
+    frmAll.hooks.handOverToRunningInstance = [guard] {
+        if (guard->handOverToRunningInstance())
             return true;
         // Another instance may have claimed the name in the meantime: then it is the one.
-        return !guard.listen() && guard.handOverToRunningInstance();
+        return !guard->listen() && guard->handOverToRunningInstance();
     };
     frmAll.hooks.remindToUpdate = [&store] { UpdateReminder::RemindToUpdate(store); };
-    QObject::connect(&guard, &SingleInstance::activationRequested, &frmAll, &FrmAll::mnuPop_Click);
+    QObject::connect(guard, &SingleInstance::activationRequested, &frmAll, &FrmAll::mnuPop_Click);
 
-    QObject::connect(&sessionEnd, &SessionEnd::endRequested, &frmAll, &FrmAll::EndSession);
+    QObject::connect(sessionEnd, &SessionEnd::endRequested, &frmAll, &FrmAll::EndSession);
 
     // Pauses, and holds while presenting, offered in the tray menu.
     ShowHold hold(*frmAll.showCycle, store);

@@ -2,15 +2,13 @@
 
 #include "core/Outcome.h"
 
-#include <QByteArray>
 #include <QString>
 
-class QSettings;
-
-// Launching the program when the user logs on. On Windows a value under the current user's
-// Run key, elsewhere an XDG autostart entry; both are named after the executable's base name,
-// and the entry on disk is the only record of the choice. The launched command line is the
-// executable, quoted, followed by " /STARTUP", by which start-up recognises a log-on launch.
+// Launching the program when the user logs on, through the system's own log-on entry (on
+// Windows a value under the current user's Run key, elsewhere an XDG autostart entry), in a
+// folder of its own. The entry is named after the executable's base name, and the entry itself
+// is the only record of the choice. The launched command line is the executable, quoted,
+// followed by " /STARTUP", by which start-up recognises a log-on launch.
 class LogonLaunch
 {
 public:
@@ -26,17 +24,12 @@ public:
     static QString executablePath();
     static void setExecutablePathOverride(const QString& path); // empty restores the default
 
-    // The Run value on any QSettings opened at the Run key (the registry on Windows, an INI
-    // file in tests).
-    static QString runValueData(const QString& executablePath);
-    static Outcome writeRunValue(QSettings& runKey, const QString& name,
-                                 const QString& executablePath, bool run);
-    static bool hasRunValue(QSettings& runKey, const QString& name);
+    // What the user is told of the step that failed, the same for every system's entry.
+    static Outcome failedOpening(int number);
+    static Outcome failedSetting(int number);
+    static Outcome failedOther(int number, const QString& description);
 
-    // The XDG autostart entry.
-    static QString autostartFilePath(const QString& name);
-    static QByteArray autostartEntry(const QString& executablePath);
-    static Outcome writeAutostartEntry(const QString& name, const QString& executablePath,
-                                       bool run);
-    static bool hasAutostartEntry(const QString& name);
+private:
+    // The system's entry called `name`, written to launch `executable`, or removed.
+    static Outcome writeEntry(const QString& name, const QString& executable, bool run);
 };

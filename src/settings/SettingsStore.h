@@ -8,61 +8,45 @@
 #include <QString>
 #include <memory>
 
-class QSettings;
+class SettingsPlace;
 
-// Per-user text values addressed by application name, section and key. On Windows the
-// registry area of the classic GetSetting/SaveSetting, so an existing installation's settings
-// carry over; elsewhere an INI file, one group per section.
+// Per-user text values addressed by application name, section and key, in the system's own
+// place for them (SettingsPlace): on Windows the registry area of the classic
+// GetSetting/SaveSetting, so an existing installation's settings carry over; elsewhere an INI
+// file, one group per section.
 //
 // A save writes only the keys the program changed: the store remembers each key's text as it
 // last read or wrote it, and a key that still holds that text in the program is left alone, so
 // a value the user edited in the store by hand while the program ran is kept, and read at the
 // next load.
-//
-// The INI file is edited in place (IniText): a save keeps its comments, byte-order mark, line
-// ends, the order of its lines and every key the program does not write. It is replaced all at
-// once, so a full disk or a kill never leaves it empty or cut, and only while it is still the
-// version the save read: when another program changed it meanwhile, the save reads it again
-// and makes its change there, so both changes are kept.
 class SettingsStore
 {
 public:
     // The store of the application `appName` in its usual per-user place.
     explicit SettingsStore(const QString& appName);
-    // An INI file at `iniPath` (tests, and every platform but Windows).
+    // An INI file at `iniPath` (tests, on every system).
     static std::unique_ptr<SettingsStore> atIniFile(const QString& iniPath);
     ~SettingsStore();
 
-    // `$XDG_CONFIG_HOME/<app>/<app>.ini` (default ~/.config/<app>/<app>.ini).
-    static QString defaultIniPath(const QString& appName);
-
     // The stored text, or `fallback` when the key (or its section) is absent, or when the
-    // file cannot be read. The text read is remembered for the next save.
+    // store cannot be read. The text read is remembered for the next save.
     QString GetSetting(const QString& section, const QString& key,
                        const QString& fallback = QString()) const;
     // Stores the text, replacing an existing value.
     Outcome SaveSetting(const QString& section, const QString& key, const QString& text);
     // Stores several keys of one section with a single rewrite of the store: all of them or
     // none. A key whose text is the one last read from or written to the store is not written
-    // (see above). A file that exists but cannot be read is never written over: the keys it
-    // holds would be lost. When it fails, why() is a sentence or the system's words, to follow
-    // the name of the file.
+    // (see above). When it fails, why() is a sentence or the system's words, to follow the
+    // name of the file.
     Outcome SaveSettings(const QString& section,
                          const QList<QPair<QString, QString>>& keysAndTexts);
 
     QString fileName() const;
 
 private:
-    struct IniTag
-    {
-    };
-    SettingsStore(IniTag, const QString& iniPath);
-    QSettings* reader() const;
-    Outcome saveToIniFile(const QString& section,
-                          const QList<QPair<QString, QString>>& keysAndTexts);
+    explicit SettingsStore(std::unique_ptr<SettingsPlace> place);
 
-    QString m_iniPath; // empty for the registry
-    mutable std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<SettingsPlace> m_place;
     // "section/key": the text last read from or written to the store; absent when the store
     // did not hold the key then, or the key was never read nor written.
     mutable QHash<QString, QString> m_known;

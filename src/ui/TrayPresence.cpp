@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "display/ShowHold.h"
 #include "ui/Pictures.h"
+#include "ui/TrayHost.h"
 
 #include <QActionGroup>
 #include <QDir>
@@ -12,40 +13,6 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
-
-#ifdef ZENTRIVO_HAVE_DBUS
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusReply>
-#include <QDBusVariant>
-#endif
-
-namespace {
-// Whether Qt hosts the icon as a StatusNotifierItem on D-Bus rather than in an XEmbed tray.
-// Qt's Unix platform themes choose it when a StatusNotifierWatcher on the session bus reports
-// a host registered; they ask once, when the first icon is made, and keep the answer for the
-// rest of the process. Asked the same way at the same moment, this gives the same answer.
-bool iconOnStatusNotifierHost()
-{
-#ifdef ZENTRIVO_HAVE_DBUS
-    static const bool onHost = [] {
-        const QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected())
-            return false;
-        const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
-        QDBusMessage get = QDBusMessage::createMethodCall(
-            watcher, QStringLiteral("/StatusNotifierWatcher"),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        get << watcher << QStringLiteral("IsStatusNotifierHostRegistered");
-        const QDBusReply<QDBusVariant> reply = bus.call(get);
-        return reply.isValid() && reply.value().variant().toBool();
-    }();
-    return onHost;
-#else
-    return false;
-#endif
-}
-} // namespace
 
 TrayPresence::TrayPresence(QWidget& window) : QObject(&window), m_window(window)
 {
@@ -63,7 +30,7 @@ TrayPresence::TrayPresence(QWidget& window) : QObject(&window), m_window(window)
     // activated (a left click, or whatever the desktop makes of it), never a double-click:
     // there the activation means "Show", or the icon would never bring the window back.
     m_icon->setContextMenu(m_menu);
-    const bool activationShows = iconOnStatusNotifierHost();
+    const bool activationShows = TrayHost::isStatusNotifierHost();
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this, activationShows](QSystemTrayIcon::ActivationReason r) {
                 if (r == QSystemTrayIcon::DoubleClick ||

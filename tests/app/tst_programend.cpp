@@ -1,8 +1,8 @@
-// A termination signal that arrives while a box or a dialog waits for the user: the real box
-// closes at once and answers as if declined, and from then on no box is ever shown, whoever
-// asks (the program's own boxes, a test's stand-in, a box the end itself would raise).
+// The end of the program while a box or a dialog waits for the user (the session ends, or the
+// system asks the program to end): the real box closes at once and answers as if declined, and
+// from then on no box is ever shown, whoever asks (the program's own boxes, a test's stand-in, a
+// box the end itself would raise).
 #include "RecordingPrompt.h"
-#include "app/SessionEnd.h"
 #include "core/ProgramEnd.h"
 #include "core/Prompt.h"
 #include "settings/DisplaySettings.h"
@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 #include <functional>
 
 namespace {
@@ -71,30 +70,24 @@ private slots:
         Prompt::set(nullptr);
         ProgramEnd::reset();
     }
-    void signalClosesWhatIsOpen_data();
-    void signalClosesWhatIsOpen();
+    void endClosesWhatIsOpen_data();
+    void endClosesWhatIsOpen();
     void noBoxOnceEnding_data();
     void noBoxOnceEnding();
 };
 
-void TestProgramEnd::signalClosesWhatIsOpen_data()
+void TestProgramEnd::endClosesWhatIsOpen_data()
 {
-    QTest::addColumn<int>("signalNumber");
     QTest::addColumn<QString>("open");
-    for (const auto& [sig, name] : {std::pair{SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGINT, "INT"}}) {
-        for (const char* open : {"question", "OK box", "font dialog", "colour dialog"})
-            QTest::addRow("SIG%s, %s", name, open) << sig << QString::fromLatin1(open);
-    }
+    for (const char* open : {"question", "OK box", "font dialog", "colour dialog"})
+        QTest::newRow(open) << QString::fromLatin1(open);
 }
 
-void TestProgramEnd::signalClosesWhatIsOpen()
+void TestProgramEnd::endClosesWhatIsOpen()
 {
-    QFETCH(int, signalNumber);
     QFETCH(QString, open);
-    // As the program wires it: the signal's byte is read in whatever event loop runs.
-    SessionEnd sessionEnd;
-    connect(&sessionEnd, &SessionEnd::endRequested, this, [] { ProgramEnd::begin(); });
-    const auto raiseSignal = [signalNumber] { ::raise(signalNumber); };
+    // The end begins in the event loop of whatever is open, as the session's end arrives.
+    const auto endNow = [] { ProgramEnd::begin(); };
     Watchdog watchdog;
     QObject polls;
     MessageFontDialog fontDialog;
@@ -102,7 +95,7 @@ void TestProgramEnd::signalClosesWhatIsOpen()
     if (open == QLatin1String("question") || open == QLatin1String("OK box")) {
         const bool question = open == QLatin1String("question");
         whenModal(
-            &polls, [](QWidget* w) { return w->inherits("QMessageBox"); }, raiseSignal);
+            &polls, [](QWidget* w) { return w->inherits("QMessageBox"); }, endNow);
         const Prompt::Answer answer = Prompt::current().ask(
             QStringLiteral("Do You Wish To Update The Software ?"), Prompt::Icon::Exclamation,
             question ? Prompt::Buttons::YesNo : Prompt::Buttons::Ok);
@@ -117,19 +110,18 @@ void TestProgramEnd::signalClosesWhatIsOpen()
                 &polls, [&](QWidget* w) { return w == &fontDialog; },
                 [&] {
                     whenModal(
-                        &polls, [](QWidget* w) { return w->inherits("QColorDialog"); },
-                        raiseSignal);
+                        &polls, [](QWidget* w) { return w->inherits("QColorDialog"); }, endNow);
                     fontDialog.cmdColor->click();
                 });
         } else {
             whenModal(
-                &polls, [&](QWidget* w) { return w == &fontDialog; }, raiseSignal);
+                &polls, [&](QWidget* w) { return w == &fontDialog; }, endNow);
         }
         QVERIFY(!fontDialog.chooseFor(settings));
         QCOMPARE(settings.FontName, before.FontName);
         QCOMPARE(settings.FontColor, before.FontColor);
     }
-    QVERIFY2(!watchdog.fired, "the open dialog stayed open after the signal");
+    QVERIFY2(!watchdog.fired, "the open dialog stayed open after the end began");
     QVERIFY(ProgramEnd::begun());
     QVERIFY(!anyDialogVisible());
 }

@@ -1,10 +1,11 @@
+// The log-on launch on Linux: an XDG autostart entry, written whole, found, replaced and
+// removed, and what the user is told when it cannot be written.
 #include "RecordingPrompt.h"
 #include "core/Prompt.h"
 #include "settings/LogonLaunch.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,17 +25,13 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 }
 } // namespace
 
-class TestLogonLaunch : public QObject
+class TestAutostart : public QObject
 {
     Q_OBJECT
 
 private slots:
     void init();
     void cleanup();
-
-    void runValue_data();
-    void runValue();
-    void runValueKeyNotWritable();
 
     void autostartEntry_data();
     void autostartEntry();
@@ -47,7 +44,7 @@ private:
     QByteArray m_oldConfigHome;
 };
 
-void TestLogonLaunch::init()
+void TestAutostart::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -57,7 +54,7 @@ void TestLogonLaunch::init()
     qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toLocal8Bit());
 }
 
-void TestLogonLaunch::cleanup()
+void TestAutostart::cleanup()
 {
     Prompt::set(nullptr);
     LogonLaunch::setExecutablePathOverride(QString());
@@ -68,80 +65,7 @@ void TestLogonLaunch::cleanup()
     m_dir.reset();
 }
 
-void TestLogonLaunch::runValue_data()
-{
-    QTest::addColumn<QString>("executable");
-    QTest::addColumn<QString>("previous"); // a value already there; empty: none
-    QTest::addColumn<QString>("data");
-
-    QTest::newRow("folder with spaces is quoted")
-        << "C:\\Program Files\\Zentrivo\\zentrivo.exe" << QString()
-        << "\"C:\\Program Files\\Zentrivo\\zentrivo.exe\" /STARTUP";
-    QTest::newRow("upper-case extension written lower case")
-        << "C:\\Apps\\ZENTRIVO.EXE" << QString() << "\"C:\\Apps\\ZENTRIVO.exe\" /STARTUP";
-    QTest::newRow("path as Qt reports it gets backslashes")
-        << "C:/Program Files/Zentrivo/zentrivo.exe" << QString()
-        << "\"C:\\Program Files\\Zentrivo\\zentrivo.exe\" /STARTUP";
-    QTest::newRow("drive root") << "C:/zentrivo.exe" << QString()
-                                << "\"C:\\zentrivo.exe\" /STARTUP";
-    QTest::newRow("stale command line is found and replaced")
-        << "D:\\New Place\\zentrivo.exe"
-        << "C:\\Old\\zentrivo.exe /STARTUP"
-        << "\"D:\\New Place\\zentrivo.exe\" /STARTUP";
-}
-
-void TestLogonLaunch::runValue()
-{
-    QFETCH(QString, executable);
-    QFETCH(QString, previous);
-    QFETCH(QString, data);
-    const QString iniPath = m_dir->filePath(QStringLiteral("Run.ini"));
-    {
-        QSettings seed(iniPath, QSettings::IniFormat);
-        seed.setValue(QStringLiteral("Other Program"), QStringLiteral("other.exe"));
-        if (!previous.isEmpty())
-            seed.setValue(QStringLiteral("zentrivo"), previous);
-    }
-
-    QSettings runKey(iniPath, QSettings::IniFormat);
-    QCOMPARE(LogonLaunch::hasRunValue(runKey, QStringLiteral("zentrivo")), !previous.isEmpty());
-
-    QVERIFY(LogonLaunch::writeRunValue(runKey, QStringLiteral("zentrivo"), executable, true).ok());
-    QVERIFY(LogonLaunch::hasRunValue(runKey, QStringLiteral("zentrivo")));
-    {
-        QSettings onDisk(iniPath, QSettings::IniFormat);
-        QCOMPARE(onDisk.value(QStringLiteral("zentrivo")).toString(), data);
-    }
-
-    QVERIFY(LogonLaunch::writeRunValue(runKey, QStringLiteral("zentrivo"), executable, false).ok());
-    QVERIFY(!LogonLaunch::hasRunValue(runKey, QStringLiteral("zentrivo")));
-    // Removing again: nothing there is no error.
-    QVERIFY(LogonLaunch::writeRunValue(runKey, QStringLiteral("zentrivo"), executable, false).ok());
-    {
-        QSettings onDisk(iniPath, QSettings::IniFormat);
-        QVERIFY(!onDisk.contains(QStringLiteral("zentrivo")));
-        QCOMPARE(onDisk.value(QStringLiteral("Other Program")).toString(),
-                 QStringLiteral("other.exe"));
-    }
-    QVERIFY(m_prompt.shown.isEmpty());
-}
-
-void TestLogonLaunch::runValueKeyNotWritable()
-{
-    // The key's home is a plain file, so the key can be neither opened nor created.
-    const QString blocker = m_dir->filePath(QStringLiteral("blocker"));
-    QVERIFY(writeBytes(blocker, "x"));
-    QSettings runKey(blocker + QStringLiteral("/Run.ini"), QSettings::IniFormat);
-
-    const Outcome written = LogonLaunch::writeRunValue(runKey, QStringLiteral("zentrivo"),
-                                                       QStringLiteral("C:/z.exe"), true);
-    QVERIFY(!written.ok());
-    QCOMPARE(written.why(), QStringLiteral("Error 1 opening key\r\n"));
-    QVERIFY(m_prompt.shown.isEmpty()); // the window that asked tells the user
-    QVERIFY(!LogonLaunch::hasRunValue(runKey, QStringLiteral("zentrivo")));
-}
-
-void TestLogonLaunch::autostartEntry_data()
+void TestAutostart::autostartEntry_data()
 {
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QByteArray>("exec"); // the Exec line's bytes
@@ -166,7 +90,7 @@ void TestLogonLaunch::autostartEntry_data()
                                                       "bung/zentrivo\" /STARTUP");
 }
 
-void TestLogonLaunch::autostartEntry()
+void TestAutostart::autostartEntry()
 {
     QFETCH(QString, executable);
     QFETCH(QByteArray, exec);
@@ -195,7 +119,7 @@ void TestLogonLaunch::autostartEntry()
     QVERIFY(m_prompt.shown.isEmpty());
 }
 
-void TestLogonLaunch::autostartFailure_data()
+void TestAutostart::autostartFailure_data()
 {
     QTest::addColumn<QString>("blocker"); // a path made into something in the entry's way
     QTest::addColumn<bool>("asFolder");
@@ -208,7 +132,7 @@ void TestLogonLaunch::autostartFailure_data()
         << "^Error \\d+ opening key\r\n$"; // the number is the file error Qt reports
 }
 
-void TestLogonLaunch::autostartFailure()
+void TestAutostart::autostartFailure()
 {
     QFETCH(QString, blocker);
     QFETCH(bool, asFolder);
@@ -228,5 +152,5 @@ void TestLogonLaunch::autostartFailure()
     QVERIFY(!LogonLaunch::HasRunValue(QStringLiteral("zentrivo")));
 }
 
-QTEST_MAIN(TestLogonLaunch)
-#include "tst_logonlaunch.moc"
+QTEST_MAIN(TestAutostart)
+#include "tst_autostart.moc"

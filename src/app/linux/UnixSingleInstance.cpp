@@ -1,4 +1,4 @@
-#include "app/SingleInstance.h"
+#include "app/linux/UnixSingleInstance.h"
 
 #include "core/AppFolder.h"
 
@@ -7,9 +7,8 @@
 #include <QFile>
 #include <QLockFile>
 #include <QScopeGuard>
-
-#ifdef Q_OS_UNIX
 #include <QSocketNotifier>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,10 +17,6 @@
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
-#else
-#include <QLocalServer>
-#include <QLocalSocket>
-#endif
 
 namespace {
 const QByteArray activateRequest = QByteArrayLiteral("activate");
@@ -37,7 +32,6 @@ QString lockFilePath(const QString& serverName)
     return QDir::tempPath() + QLatin1Char('/') + serverName + QStringLiteral(".lock");
 }
 
-#ifdef Q_OS_UNIX
 // A folder only this user can have made and only this user can write to: anything found in it
 // is this user's own. Not followed when it is a symbolic link.
 bool isPrivateFolder(const QString& path)
@@ -109,19 +103,11 @@ void setNonBlocking(int fd)
 // Whether the process at the other end of the connection runs as this user.
 bool peerIsThisUser(int fd)
 {
-#ifdef SO_PEERCRED
     struct ucred peer = {};
     socklen_t size = sizeof peer;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
         return false;
     return peer.uid == ::getuid();
-#else
-    uid_t uid = 0;
-    gid_t gid = 0;
-    if (::getpeereid(fd, &uid, &gid) != 0)
-        return false;
-    return uid == ::getuid();
-#endif
 }
 
 // A connection to whatever listens at the name, or -1. A server too busy to take it at once
@@ -150,11 +136,7 @@ int connectTo(const QString& serverName, int timeoutMs)
 
 bool sendAll(int fd, const QByteArray& bytes)
 {
-#ifdef MSG_NOSIGNAL
     constexpr int flags = MSG_NOSIGNAL; // a peer that left is no reason to end
-#else
-    constexpr int flags = 0;
-#endif
     qsizetype sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), flags);
@@ -225,55 +207,32 @@ private:
     QByteArray m_pending;
     bool m_done = false;
 };
-#endif
-
-QString userIdentity()
-{
-#ifdef Q_OS_UNIX
-    return QString::number(::getuid());
-#else
-    return qEnvironmentVariable("USERDOMAIN") + QLatin1Char('\\') +
-           qEnvironmentVariable("USERNAME");
-#endif
-}
 } // namespace
 
-#ifdef Q_OS_UNIX
-struct SingleInstance::Server
+SingleInstance* SingleInstance::create(const QString& serverName, QObject* parent)
 {
-    ~Server()
-    {
-        delete notifier;
-        ::close(fd);
-    }
-    int fd = -1;
-    QSocketNotifier* notifier = nullptr;
-};
-#else
-struct SingleInstance::Server
-{
-    QLocalServer* local = nullptr;
-};
-#endif
+    return new UnixSingleInstance(serverName, parent);
+}
 
-SingleInstance::SingleInstance(QObject* parent) : SingleInstance(defaultServerName(), parent) {}
-
-SingleInstance::SingleInstance(const QString& serverName, QObject* parent)
-    : QObject(parent), m_name(serverName)
+UnixSingleInstance::UnixSingleInstance(const QString& serverName, QObject* parent)
+    : SingleInstance(serverName, parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+UnixSingleInstance::~UnixSingleInstance()
+{
+    delete m_notifier;
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 QString SingleInstance::defaultServerName()
 {
-    // Hashed so that any user or base name makes a short name that is valid as a socket file
-    // name and as a pipe name.
+    // Hashed so that any base name makes a short name that is valid as a socket file name.
     const QByteArray identity =
-        (userIdentity() + QLatin1Char('\n') + AppFolder::baseName()).toUtf8();
+        (QString::number(::getuid()) + QLatin1Char('\n') + AppFolder::baseName()).toUtf8();
     const QByteArray hash = QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex();
     const QString name = QStringLiteral("zentrivo-") + QString::fromLatin1(hash.left(20));
-#ifdef Q_OS_UNIX
     // Never the shared temporary folder: there another user could take the name first and
     // either be handed every start or keep this user from claiming it.
     const auto in = [&name](const QString& folder) {
@@ -287,17 +246,13 @@ QString SingleInstance::defaultServerName()
     if (!QDir::isAbsolutePath(cache))
         cache = QDir::homePath() + QStringLiteral("/.cache");
     return in(ownFolderIn(cache));
-#else
-    return name;
-#endif
 }
 
-#ifdef Q_OS_UNIX
-bool SingleInstance::handOverToRunningInstance(int timeoutMs)
+bool UnixSingleInstance::handOverToRunningInstance(int timeoutMs)
 {
-    if (m_name.isEmpty())
+    if (serverName().isEmpty())
         return false;
-    const int fd = connectTo(m_name, timeoutMs);
+    const int fd = connectTo(serverName(), timeoutMs);
     if (fd < 0)
         return false;
     const auto closing = qScopeGuard([fd] { ::close(fd); });
@@ -310,19 +265,19 @@ bool SingleInstance::handOverToRunningInstance(int timeoutMs)
     return true;
 }
 
-bool SingleInstance::listen()
+bool UnixSingleInstance::listen()
 {
     if (isListening())
         return true;
     sockaddr_un address;
-    if (m_name.isEmpty() || !socketAddress(m_name, &address))
+    if (serverName().isEmpty() || !socketAddress(serverName(), &address))
         return false;
     // Claiming replaces whatever has the name, so first make sure nobody answers there: only
     // the leftover of a crashed instance may be replaced. The lock keeps two instances started
     // at the same moment from both finding the name free.
-    QLockFile lock(lockFilePath(m_name));
+    QLockFile lock(lockFilePath(serverName()));
     lock.tryLock(lockTimeoutMs); // without the lock, claiming is still right nearly always
-    if (const int probe = connectTo(m_name, probeTimeoutMs); probe >= 0) {
+    if (const int probe = connectTo(serverName(), probeTimeoutMs); probe >= 0) {
         const bool ours = peerIsThisUser(probe);
         ::close(probe);
         if (ours)
@@ -334,8 +289,7 @@ bool SingleInstance::listen()
     const int fd = keptFromChildren(::socket(AF_UNIX, SOCK_STREAM, 0));
     if (fd < 0)
         return false;
-    auto server = std::make_unique<Server>();
-    server->fd = fd;
+    auto closing = qScopeGuard([fd] { ::close(fd); });
     // Only this user may ask the instance to come forward: the socket file is made with this
     // mode (Linux takes it from the socket), and it is narrowed below where it is not.
     ::fchmod(fd, 0600);
@@ -347,92 +301,31 @@ bool SingleInstance::listen()
         return false;
     if ((info.st_mode & 0077) != 0 && ::chmod(address.sun_path, 0600) != 0)
         return false;
+    closing.dismiss();
     setNonBlocking(fd);
-    server->notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read);
-    connect(server->notifier, &QSocketNotifier::activated, this, [this] {
-        for (;;) {
-            const int peer = keptFromChildren(::accept(m_server->fd, nullptr, nullptr));
-            if (peer < 0 && errno == EINTR)
-                continue;
-            if (peer < 0)
-                return; // all taken
-            // Only this user may ask the instance to come forward.
-            if (!peerIsThisUser(peer))
-                ::close(peer);
-            else
-                new Request(peer, *this);
-        }
-    });
-    m_server = std::move(server);
+    m_fd = fd;
+    m_notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read);
+    connect(m_notifier, &QSocketNotifier::activated, this, &UnixSingleInstance::acceptAll);
     return true;
 }
 
-bool SingleInstance::isListening() const
+void UnixSingleInstance::acceptAll()
 {
-    return m_server != nullptr;
-}
-#else
-bool SingleInstance::handOverToRunningInstance(int timeoutMs)
-{
-    if (m_name.isEmpty())
-        return false;
-    QLocalSocket socket;
-    socket.connectToServer(m_name);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    // Connected means an instance is running (a named pipe made for the user's own session);
-    // even one too busy to read the request is running, so this one ends either way.
-    socket.write(activateRequest + '\n');
-    socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return true;
-}
-
-bool SingleInstance::listen()
-{
-    if (isListening())
-        return true;
-    if (m_name.isEmpty())
-        return false;
-    if (!m_server) {
-        m_server = std::make_unique<Server>();
-        m_server->local = new QLocalServer(this);
+    for (;;) {
+        const int peer = keptFromChildren(::accept(m_fd, nullptr, nullptr));
+        if (peer < 0 && errno == EINTR)
+            continue;
+        if (peer < 0)
+            return; // all taken
         // Only this user may ask the instance to come forward.
-        m_server->local->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(m_server->local, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket* socket = m_server->local->nextPendingConnection()) {
-                const auto read = [this, socket] {
-                    while (socket->canReadLine()) {
-                        if (socket->readLine(maxRequestBytes).trimmed() == activateRequest)
-                            emit activationRequested();
-                    }
-                    if (socket->bytesAvailable() > maxRequestBytes)
-                        socket->abort();
-                };
-                connect(socket, &QLocalSocket::readyRead, this, read);
-                // The new instance writes and leaves at once: read what it left first.
-                connect(socket, &QLocalSocket::disconnected, this, [read, socket] {
-                    read();
-                    socket->deleteLater();
-                });
-                read();
-            }
-        });
+        if (!peerIsThisUser(peer))
+            ::close(peer);
+        else
+            new Request(peer, *this);
     }
-    QLockFile lock(lockFilePath(m_name));
-    lock.tryLock(lockTimeoutMs);
-    QLocalSocket probe;
-    probe.connectToServer(m_name);
-    if (probe.waitForConnected(probeTimeoutMs))
-        return false;
-    QLocalServer::removeServer(m_name);
-    return m_server->local->listen(m_name);
 }
 
-bool SingleInstance::isListening() const
+bool UnixSingleInstance::isListening() const
 {
-    return m_server && m_server->local->isListening();
+    return m_fd >= 0;
 }
-#endif
