@@ -80,8 +80,9 @@ void TestRegistrySettings::sectionsAndTexts()
         c.HoldWhileFullScreen = true;
         c.ShowMessagesOn = ShowChoices::EveryMonitor;
         QVERIFY(StoredSettings::saveChoices(store, c).ok());
-        QVERIFY(store.SaveSetting(QStringLiteral("Update"), QStringLiteral("TGFzdFVwZGF0ZQ"),
-                                  QStringLiteral("MjAyNi0wMy0wMQ"))
+        QVERIFY(store
+                    .SaveSetting(QStringLiteral("Update"), QStringLiteral("TGFzdFVwZGF0ZQ"),
+                                 QStringLiteral("MjAyNi0wMy0wMQ"))
                     .ok());
     }
 
