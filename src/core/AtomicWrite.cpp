@@ -1,6 +1,7 @@
 #include "core/AtomicWrite.h"
 
 #include "core/FileStamp.h"
+#include "core/NativeFile.h"
 #include "core/ReadFile.h"
 
 #include <QElapsedTimer>
@@ -9,15 +10,12 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace AtomicWrite {
 
 namespace {
 
 Step g_failAt = Step::None;
+qint64 g_sizeLimit = -1;
 std::function<void(const QString&)> g_beforeCompare;
 
 Result failure(Step step, QFileDevice::FileError error, const QString& text)
@@ -85,7 +83,7 @@ Result replace(const QString& path, const QByteArray& bytes, const FileVersion& 
         file.cancelWriting();
         return failure(step, error, text);
     };
-    if (injected(Step::Write))
+    if (injected(Step::Write) || (g_sizeLimit >= 0 && bytes.size() > g_sizeLimit))
         return cancel(Step::Write, QFileDevice::WriteError, injectedText());
     if (file.write(bytes) != bytes.size())
         return cancel(Step::Write, file.error(), file.errorString());
@@ -99,15 +97,11 @@ Result replace(const QString& path, const QByteArray& bytes, const FileVersion& 
     if (!file.flush())
         return cancel(Step::Flush, file.error(), file.errorString());
 
-#ifdef Q_OS_UNIX
-    // File systems that allocate late report a full disk only when the data goes to the disk;
-    // commit() ignores a failed sync, so sync here too.
+    // commit() ignores a failed sync, so sync here, where a failure can still cancel.
     if (injected(Step::Sync))
         return cancel(Step::Sync, QFileDevice::WriteError, injectedText());
-    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        return cancel(Step::Sync, QFileDevice::WriteError,
-                      QString::fromLocal8Bit(std::strerror(errno)));
-#endif
+    if (const Outcome synced = NativeFile::syncToDisk(file); !synced.ok())
+        return cancel(Step::Sync, QFileDevice::WriteError, synced.why());
 
     if (g_beforeCompare)
         g_beforeCompare(path);
@@ -120,19 +114,18 @@ Result replace(const QString& path, const QByteArray& bytes, const FileVersion& 
 
     if (injected(Step::Commit))
         return cancel(Step::Commit, QFileDevice::RenameError, injectedText());
-#ifdef Q_OS_UNIX
     // The program's own writes are known by the stamp of the temporary file that the rename
     // puts in place, taken before it is there: nothing another program writes can pass for it.
-    const FileStamp stamp = FileStamp::ofOpen(file.handle());
+    // A system that tells that stamp only once the file is closed is asked right after.
+    FileStamp stamp = FileStamp::ofOpen(file);
     FileStamp::noteOwnWrite(stamp);
-#endif
     if (!file.commit())
         return failure(Step::Commit, file.error(), file.errorString());
     const qint64 windowNs = window.nsecsElapsed();
-#ifndef Q_OS_UNIX
-    const FileStamp stamp = FileStamp::of(path);
-    FileStamp::noteOwnWrite(stamp);
-#endif
+    if (!stamp.exists) {
+        stamp = FileStamp::of(path);
+        FileStamp::noteOwnWrite(stamp);
+    }
     Result done;
     done.written = FileVersion::of(stamp, bytes);
     done.windowNs = windowNs;
@@ -152,6 +145,11 @@ void beforeCompareForTests(std::function<void(const QString& path)> hook)
 void failAtForTests(Step step)
 {
     g_failAt = step;
+}
+
+void limitSizeForTests(qint64 bytes)
+{
+    g_sizeLimit = bytes;
 }
 
 } // namespace AtomicWrite

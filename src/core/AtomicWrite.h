@@ -52,5 +52,8 @@ void beforeCompareForTests(std::function<void(const QString& path)> hook);
 // Makes every later write fail at `step` as if the system had refused it there, until set
 // back to Step::None. Lets the tests walk each failure path without a full disk.
 void failAtForTests(Step step);
+// Until set back to -1, a write of more than `bytes` fails as on a full disk: a full disk for the
+// tests on systems that cannot limit how far a process's files grow.
+void limitSizeForTests(qint64 bytes);
 
 } // namespace AtomicWrite

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QFileDevice;
+
 // What a file is on disk at one moment, without reading it: which file (device and inode), how
 // long, and when it was last written. A file saved by renaming another over it is a new file,
 // and one rewritten in place has a new time, so a changed stamp means a changed file.
@@ -19,9 +21,10 @@ struct FileStamp
 
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 
+    // Both are the system's own (the platform's NativeFile): a missing stamp when it cannot be
+    // had, as for an open file whose stamp the system tells only once it is closed.
     static FileStamp of(const QString& path);
-    // The stamp of an open file, by its descriptor; a missing one when it cannot be had.
-    static FileStamp ofOpen(int descriptor);
+    static FileStamp ofOpen(const QFileDevice& file);
 
     // Notes a file the program wrote itself. Any thread may note; the last few writes are kept.
     static void noteOwnWrite(const FileStamp& written);

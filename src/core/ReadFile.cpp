@@ -1,16 +1,11 @@
 #include "core/ReadFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
+#include "core/NativeFile.h"
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace ReadFile {
 
@@ -33,85 +28,36 @@ const QString kNotAFile = QStringLiteral("It is not an ordinary file.");
 
 std::function<void()> g_whileLeaseHeld;
 
-} // namespace
-
-namespace {
-
-#ifdef Q_OS_UNIX
-// Opens path for reading if it is a regular file; the descriptor or -1 with *result set.
-int openRegular(const QString& path, Result* result)
+// Opens path into `file` and stamps it; what to answer when that fails.
+std::optional<Result> open(const QString& path, QFile& file, FileStamp* stamp)
 {
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        // A symbolic link that leads nowhere is something that is there and cannot be read.
-        *result = err == ENOENT && !QFileInfo(path).isSymLink()
-                      ? missing()
-                      : unreadable(QString::fromLocal8Bit(std::strerror(err)));
-        return -1;
+    const NativeFile::Opening opening = NativeFile::openForReading(path, file);
+    *stamp = opening.stamp;
+    switch (opening.status) {
+    case NativeFile::Opening::Status::Opened:
+        return std::nullopt;
+    case NativeFile::Opening::Status::Missing:
+        return missing();
+    case NativeFile::Opening::Status::NotAFile:
+        return unreadable(kNotAFile);
+    case NativeFile::Opening::Status::Failed:
+        break;
     }
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        *result = unreadable(kNotAFile);
-        return -1;
-    }
-    *result = Result{};
-    return fd;
+    return unreadable(opening.why);
 }
-#endif
 
 } // namespace
 
 Result check(const QString& path)
 {
-#ifdef Q_OS_UNIX
-    Result result;
-    const int fd = openRegular(path, &result);
-    if (fd >= 0)
-        ::close(fd);
-    return result;
-#else
-    const QFileInfo info(path);
-    if (!info.exists())
-        return info.isSymLink() ? unreadable(kNotAFile) : missing();
-    if (!info.isFile())
-        return unreadable(kNotAFile);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
-    return Result{};
-#endif
+    QFile file;
+    FileStamp stamp;
+    return open(path, file, &stamp).value_or(Result{});
 }
 
 bool isBeingWritten(const QString& path)
 {
-#ifdef Q_OS_LINUX
-    // A read lease is granted only on a file nobody has open for writing. It is given back at
-    // once, so nobody who opens the file meanwhile ever waits for it. The owner of the file (or
-    // root) may take one; anyone else learns nothing and reads on.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // Another program that opens the file for writing while the lease is held breaks it, and
-    // the system tells the holder with a signal: SIGIO unless said otherwise, which ends a
-    // program that does not handle it. SIGURG is ignored unless handled.
-    bool writing = false;
-    if (::fcntl(fd, F_SETSIG, SIGURG) == 0) {
-        writing = ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EAGAIN;
-        if (!writing) {
-            if (g_whileLeaseHeld)
-                g_whileLeaseHeld();
-            ::fcntl(fd, F_SETLEASE, F_UNLCK);
-        }
-    }
-    ::close(fd);
-    return writing;
-#else
-    Q_UNUSED(path);
-    return false;
-#endif
+    return NativeFile::isBeingWritten(path, g_whileLeaseHeld);
 }
 
 void whileLeaseHeldForTests(std::function<void()> hook)
@@ -130,29 +76,12 @@ Outcome mayReplace(const Result& existing)
 
 Result read(const QString& path)
 {
-    QFile file;
     // The stamp is taken before the bytes: a write that lands while they are read gives the
     // file a later stamp, so it is never taken for the version read.
+    QFile file;
     FileStamp stamp;
-#ifdef Q_OS_UNIX
-    Result result;
-    const int fd = openRegular(path, &result);
-    if (fd < 0)
-        return result;
-    stamp = FileStamp::ofOpen(fd);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return unreadable(file.errorString());
-    }
-#else
-    const Result checked = check(path);
-    if (!checked.ok())
-        return checked;
-    stamp = FileStamp::of(path);
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
-#endif
+    if (std::optional<Result> failed = open(path, file, &stamp))
+        return std::move(*failed);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return unreadable(file.errorString());

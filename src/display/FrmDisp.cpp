@@ -3,10 +3,10 @@
 
 #include "core/ProgramTitle.h"
 #include "core/Screen.h"
+#include "display/FlashSurface.h"
 #include "display/Placement.h"
 #include "display/RandomSource.h"
 #include "display/ScreenCut.h"
-#include "display/X11Flash.h"
 #include "settings/DisplaySettings.h"
 #include "settings/ShowChoices.h"
 
@@ -53,24 +53,10 @@ constexpr int kBorder = 1;
 
 } // namespace
 
-FrmDisp::FrmDisp()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                           Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput),
-      m_label(new MessageLabel(this)), m_flash(X11Flash::open(programTitle())),
-      m_bypassesManager(QGuiApplication::platformName() == QLatin1String("xcb"))
+FrmDisp::FrmDisp() : m_label(new MessageLabel(this))
 {
-    // An X11 window that bypasses the window manager is stacked by its raise alone, and no
-    // manager lists or focuses it: asking to keep it on top, or naming the window it belongs
-    // to (as a tool window does at each show), only sends the server messages and properties
-    // that wake this and every other client on the screen at each message.
-    if (m_bypassesManager)
-        setWindowFlag(Qt::Tool, false);
-    else
-        setWindowFlag(Qt::WindowStaysOnTopHint);
     setObjectName(QStringLiteral("frmDisp"));
     setWindowTitle(programTitle());
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
 
     m_label->setObjectName(QStringLiteral("LblDisp"));
@@ -84,14 +70,12 @@ FrmDisp::FrmDisp()
     m_durationClock.setTimerType(Qt::PreciseTimer);
     connect(&m_durationClock, &QTimer::timeout, this, &FrmDisp::durationEnded);
     loadDesign();
+    m_surface = FlashSurface::create(*this);
     // The duration runs from the moment the message's pixels are on the screen.
-    if (m_flash)
-        connect(m_flash.get(), &X11Flash::exposed, this, [this] {
-            if (m_waitForPixels)
-                startDuration();
-        });
-    else
-        create(); // the native window now, not at the first message
+    connect(m_surface.get(), &FlashSurface::exposed, this, [this] {
+        if (m_waitForPixels)
+            startDuration();
+    });
 }
 
 FrmDisp::~FrmDisp() = default;
@@ -134,8 +118,8 @@ void FrmDisp::showOn(int monitors)
     m_monitors = monitors;
     // Windows for further monitors are kept only while they may be needed; a message on the
     // screen keeps them until it goes.
-    if (m_flash && monitors != ShowChoices::EveryMonitor && !m_flash->isShown())
-        m_flash->dropExtraWindows();
+    if (monitors != ShowChoices::EveryMonitor && !m_surface->isShown())
+        m_surface->dropExtraWindows();
 }
 
 QList<QRect> FrmDisp::targetMonitors() const
@@ -153,7 +137,7 @@ QList<QRect> FrmDisp::targetMonitors() const
         return screen->geometry();
     };
     QList<QRect> monitors{area(first)};
-    if (m_flash && m_monitors == ShowChoices::EveryMonitor)
+    if (m_surface->showsOnEveryMonitor() && m_monitors == ShowChoices::EveryMonitor)
         for (const QScreen* screen : QGuiApplication::screens())
             if (screen != first)
                 monitors << area(screen);
@@ -201,13 +185,13 @@ void FrmDisp::PresentMessage(const QString& text, const DisplaySettings& setting
         return QRect(monitor.topLeft() + at, m_label->size());
     };
     // The further monitors first, so the window is left as it shows on the first one.
-    std::vector<X11Flash::Piece> pieces(1);
+    std::vector<FlashSurface::Piece> further;
     for (qsizetype i = 1; i < monitors.size(); ++i) {
         fitLabel(text, monitors[i].size());
         setGeometry(place(monitors[i]));
         QImage picture(size(), QImage::Format_RGB32);
         render(&picture);
-        pieces.push_back({geometry(), std::move(picture)});
+        further.push_back({geometry(), std::move(picture)});
     }
     fitLabel(text, monitors.front().size());
     // Placed and fitted in one step: one request to the window system, not two.
@@ -216,34 +200,24 @@ void FrmDisp::PresentMessage(const QString& text, const DisplaySettings& setting
     m_durationMs = settings.DispDuration >= 0 && settings.DispDuration < DurationChoices::count
                        ? settings.durationMs()
                        : -1;
-    // The window system is handed the finished picture before the window appears, so the
-    // message is whole from its first moment on the screen, and its duration is counted from
-    // there.
-    if (m_flash) {
-        QImage picture(size(), QImage::Format_RGB32);
-        render(&picture);
-        pieces.front() = {geometry(), std::move(picture)};
-        m_waitForPixels = true;
-        m_flash->show(pieces);
-        // Should the server never report the window's pixels (a window wholly off its
-        // screens gets no exposure), the message still ends and the show goes on.
+    // The duration is counted from the moment the message's pixels are on the screen where
+    // the surface tells it. Should it never tell (a window wholly off the X server's screens
+    // gets no exposure), the message still ends and the show goes on.
+    m_waitForPixels = m_surface->tellsExposure();
+    if (m_waitForPixels) {
         if (m_durationMs >= 0)
             m_durationClock.start(m_durationMs + kExposeGraceMs);
-        return;
+    } else {
+        // Armed before the show: a show that stalls on a busy display then does not lengthen
+        // the message.
+        startDuration();
     }
-    // Elsewhere the clock is armed before the show: a show that stalls on a busy display then
-    // does not lengthen the message.
-    startDuration();
-    // The window is used again and again: it is brought above the windows shown since the
-    // last message (elsewhere the stay-on-top flag keeps it there).
-    if (m_bypassesManager)
-        raise();
-    show();
+    m_surface->show(std::move(further));
 }
 
 bool FrmDisp::isVisible() const
 {
-    return m_flash ? m_flash->isShown() : QWidget::isVisible();
+    return m_surface->isShown();
 }
 
 void FrmDisp::startDuration()
@@ -280,12 +254,9 @@ void FrmDisp::changeEvent(QEvent* event)
 void FrmDisp::Unload()
 {
     m_durationClock.stop();
-    if (m_flash) {
-        m_flash->hide();
-        if (m_monitors != ShowChoices::EveryMonitor)
-            m_flash->dropExtraWindows();
-    } else if (QWidget::isVisible())
-        hide();
+    m_surface->hide();
+    if (m_monitors != ShowChoices::EveryMonitor)
+        m_surface->dropExtraWindows();
     loadDesign();
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
+class FlashSurface;
 class QLabel;
-class X11Flash;
 struct DisplaySettings;
 
 // The window that shows one message for its duration and then goes. One window serves every
@@ -19,11 +19,9 @@ struct DisplaySettings;
 // they work in, and it is transparent to input: a click where it shows goes to the window
 // below it. It is raised above every other window before each message.
 //
-// On X11 it is shown in a window of the program's own that Qt does not manage (X11Flash):
-// this widget then holds the design, lays out and paints the picture, and is never shown
-// itself. Elsewhere the widget is the window: a frameless tool window that stays on top; tool
-// windows are kept out of the taskbar and the window switcher. (Should the X server's pixels
-// not be plain 32-bit RGB, it is the window there too, one that bypasses the window manager.)
+// The widget holds the design, lays out and paints the message; the system's FlashSurface puts
+// it on the screen: on X11 a window of the program's own that Qt does not manage (X11Flash),
+// the widget then never shown itself; elsewhere the widget is the window (QtWindowFlash).
 // It is never parented, so it outlives a main window that is closed while the message is
 // visible and still goes when its duration ends.
 class FrmDisp : public QWidget
@@ -46,8 +44,8 @@ public:
 
     // Where messages show (ShowChoices::Monitors): on the primary monitor, on the monitor with
     // the mouse pointer, or on every monitor, the same message at the same place relative to
-    // each, cut to each, shown and hidden together. Every monitor is an X11 window's gift;
-    // elsewhere it means the primary monitor.
+    // each, cut to each, shown and hidden together. Where the surface cannot show on every
+    // monitor (FlashSurface::showsOnEveryMonitor) that means the primary monitor.
     void showOn(int monitors);
     // The largest room a message may be cut to where it shows now.
     QSize largestRoom() const;
@@ -86,13 +84,12 @@ private:
     void durationEnded();
 
     QLabel* m_label = nullptr;
-    std::unique_ptr<X11Flash> m_flash;
-    const bool m_bypassesManager;
+    std::unique_ptr<FlashSurface> m_surface;
     QTimer m_durationClock;
     int m_durationMs = -1;
     std::optional<std::chrono::steady_clock::time_point> m_endAt;
     // The duration runs from the moment the message's pixels are on the screen; on a
-    // platform that cannot tell, from the show.
+    // surface that cannot tell, from the show.
     bool m_waitForPixels = false;
     // How long past its duration a message waits for its pixels before it ends unseen.
     static constexpr int kExposeGraceMs = 1000;

@@ -2,21 +2,19 @@
 
 #include <memory>
 
-// Whether the active window fills the screen: the window the root window's
-// _NET_ACTIVE_WINDOW names carries _NET_WM_STATE_FULLSCREEN. On X11, and through XWayland on a
-// Wayland desktop; elsewhere no window is ever full screen.
+// Whether the window the user works in fills the screen, as a film or a game played full
+// screen does.
+//
+// Each system has its own, in a folder of its own (see `create`).
 class FullScreenWatch
 {
 public:
-    FullScreenWatch();
-    ~FullScreenWatch();
+    virtual ~FullScreenWatch() = default;
 
-    // There is an X server to ask.
+    // The watch that fits this system.
+    static std::unique_ptr<FullScreenWatch> create();
+    // Whether this system can tell at all, where the program runs now.
     static bool available();
-    // Two round trips to the X server; the connection is made at the first question.
-    bool activeWindowIsFullScreen();
 
-private:
-    struct Connection;
-    std::unique_ptr<Connection> m_x;
+    virtual bool activeWindowIsFullScreen() = 0;
 };

@@ -8,6 +8,8 @@
 // to, however it got there: the time passing, the machine waking from a suspend, or the clock
 // being set. It also goes off when the clock is set to any other time, so that whoever set it
 // looks at the time again; it is not an answer that the time has come.
+//
+// Each system has its own, in a folder of its own (see `system`).
 class PauseClock : public QObject
 {
     Q_OBJECT

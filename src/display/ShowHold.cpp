@@ -8,7 +8,7 @@
 #include "settings/StoredSettings.h"
 
 ShowHold::ShowHold(ShowCycle& cycle, SettingsStore& store, QObject* parent)
-    : ShowHold(cycle, store, PauseClock::system(), std::make_unique<DoNotDisturbWatch>(), parent)
+    : ShowHold(cycle, store, PauseClock::system(), DoNotDisturbWatch::create(), parent)
 {
 }
 
@@ -140,7 +140,7 @@ void ShowHold::follow()
     if (!m_choices.HoldWhileFullScreen)
         m_fullScreen.reset();
     else if (!m_fullScreen)
-        m_fullScreen = std::make_unique<FullScreenWatch>();
+        m_fullScreen = FullScreenWatch::create();
     m_doNotDisturb->follow(m_choices.HoldDuringDoNotDisturb);
     m_cycle.showOn(m_choices.ShowMessagesOn);
 }
@@ -148,8 +148,7 @@ void ShowHold::follow()
 bool ShowHold::doNotDisturbAvailable() const
 {
     using Source = DoNotDisturbWatch::Source;
-    return m_doNotDisturb->source() == Source::NotificationService ||
-           m_doNotDisturb->source() == Source::GnomeBanners;
+    return m_doNotDisturb->source() != Source::Unknown && m_doNotDisturb->source() != Source::None;
 }
 
 bool ShowHold::fullScreenAvailable()

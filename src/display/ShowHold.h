@@ -23,7 +23,7 @@ class ShowHold : public QObject
 {
     Q_OBJECT
 public:
-    // On the computer's own clock, with a Do Not Disturb watch on the session bus.
+    // On the computer's own clock, with the system's own Do Not Disturb watch.
     ShowHold(ShowCycle& cycle, SettingsStore& store, QObject* parent = nullptr);
     ShowHold(ShowCycle& cycle, SettingsStore& store, std::unique_ptr<PauseClock> clock,
              std::unique_ptr<DoNotDisturbWatch> doNotDisturb, QObject* parent = nullptr);

@@ -6,8 +6,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fcntl.h>
-#include <unistd.h>
 
 // Files followed through their folders: a change to one of many files is told by its name,
 // however the file was changed.
@@ -44,15 +42,13 @@ private slots:
         QSignalSpy told(&follower, &FileFollower::changed);
         follower.follow(files);
 
-        const int fd =
-            ::open(QFile::encodeName(files[7]).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, "\"two\",#TRUE#\r\n", 14), ssize_t(14));
+        QFile writer(files[7]);
+        QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Append));
+        QCOMPARE(writer.write("\"two\",#TRUE#\r\n"), qint64(14));
+        QVERIFY(writer.flush());
         if (!keptOpen)
-            ::close(fd);
+            writer.close();
         QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, kToldBound);
-        if (keptOpen)
-            ::close(fd);
         QCOMPARE(told[0][0].toStringList(), QStringList{files[7]});
         QCOMPARE(told[0][1].toBool(), false);
     }

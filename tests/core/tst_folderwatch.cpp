@@ -1,4 +1,6 @@
+#include "RenameOver.h"
 #include "TestFiles.h"
+#include "ThisSystem.h"
 #include "core/FolderWatch.h"
 
 #include <QDir>
@@ -6,10 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstdio>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 // What the system tells of a watched folder: which entry changed, whatever way it changed, and
 // that the folder itself went.
@@ -65,11 +64,6 @@ struct Watched
     }
 };
 
-int renamed(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
-}
-
 } // namespace
 
 class TestFolderWatch : public QObject
@@ -97,7 +91,7 @@ private slots:
         const QString a = w.path("watched/a.txt");
         QVERIFY(w.watch->watch(w.folder(), {QStringLiteral("a.txt")}).ok());
         QVERIFY(w.watch->isWatching(w.folder()));
-        int open = -1;
+        QFile writer(a);
         switch (change) {
         case Change::Made:
             TestFiles::writeFile(a, "\"new\",#TRUE#\r\n");
@@ -107,26 +101,25 @@ private slots:
             break;
         case Change::RenamedIn:
             TestFiles::writeFile(w.path("beside/a.txt"), "\"new\",#TRUE#\r\n");
-            QCOMPARE(renamed(w.path("beside/a.txt"), a), 0);
+            QCOMPARE(renameOver(w.path("beside/a.txt"), a), 0);
             break;
         case Change::RenamedAway:
-            QCOMPARE(renamed(a, w.path("beside/a.txt")), 0);
+            QCOMPARE(renameOver(a, w.path("beside/a.txt")), 0);
             break;
         case Change::Appended:
         case Change::AppendedStillOpen:
-            open = ::open(QFile::encodeName(a).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-            QVERIFY(open >= 0);
-            QCOMPARE(::write(open, "\"two\",#TRUE#\r\n", 14), ssize_t(14));
+            QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Append));
+            QCOMPARE(writer.write("\"two\",#TRUE#\r\n"), qint64(14));
+            QVERIFY(writer.flush());
             if (change == Change::Appended)
-                ::close(std::exchange(open, -1));
+                writer.close();
             break;
         case Change::Attributes:
             QVERIFY(QFile::setPermissions(a, QFile::ReadOwner));
             break;
         }
         QTRY_VERIFY_WITH_TIMEOUT(w.told(QStringLiteral("a.txt")), kToldBound);
-        if (open >= 0)
-            ::close(open);
+        writer.close();
         QVERIFY(w.gone.isEmpty());
     }
 
@@ -140,10 +133,8 @@ private slots:
         const int queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
         // Each file made and closed is two events, under names of their own.
         for (int i = 0; i <= std::max(queued, 100) / 2 + 100; ++i) {
-            const int fd = ::open(QFile::encodeName(w.path("watched/") + QString::number(i)),
-                                  O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-            QVERIFY(fd >= 0);
-            ::close(fd);
+            QFile made(w.path("watched/") + QString::number(i));
+            QVERIFY(made.open(QIODevice::WriteOnly));
         }
         QTRY_VERIFY_WITH_TIMEOUT(!w.entries.isEmpty() && w.entries.last()[2].toBool(), kToldBound);
     }
@@ -163,7 +154,9 @@ private slots:
         // only to its parent.
         QVERIFY(w.watch->watch(w.dir.path(), {}).ok());
         if (moved)
-            QCOMPARE(renamed(w.folder(), w.path("beside/watched")), 0);
+            QCOMPARE(renameOver(w.folder(), w.path("beside/watched")), 0);
+        else if (ThisSystem::underWine())
+            QSKIP("Wine tells a watcher nothing of a watched folder deleted");
         else
             QVERIFY(QDir(w.folder()).removeRecursively());
         QTRY_COMPARE_WITH_TIMEOUT(w.gone.size(), 1, kToldBound);

@@ -1,7 +1,7 @@
 #pragma once
 
 // A running show over a temporary application folder, with its hold on a clock the test moves
-// and a Do Not Disturb watch on the bus the test gives (none by default).
+// and the Do Not Disturb watch the test gives (by default one that has no source).
 #include "TestFiles.h"
 #include "display/DoNotDisturbWatch.h"
 #include "display/FrmDisp.h"
@@ -46,6 +46,22 @@ public:
     }
 };
 
+// The desktop's Do Not Disturb at the test's command: it has a source once probed where the test
+// says so, and is on or off as the test tells it.
+class FakeDoNotDisturb : public DoNotDisturbWatch
+{
+public:
+    bool hasSource = false;
+
+    void probe() override
+    {
+        setSource(hasSource ? Source::NotificationService : Source::None);
+        emit sourceFound();
+    }
+    void follow(bool) override {}
+    void tell(bool on) { take(on); }
+};
+
 struct PauseRig
 {
     QTemporaryDir dir;
@@ -56,8 +72,8 @@ struct PauseRig
     DoNotDisturbWatch* doNotDisturb = nullptr;
     std::unique_ptr<ShowHold> hold;
 
-    explicit PauseRig(const QDateTime& start,
-                      const QDBusConnection& bus = QDBusConnection(QStringLiteral("none")))
+    explicit PauseRig(const QDateTime& start, std::unique_ptr<DoNotDisturbWatch> watch =
+                                                  std::make_unique<FakeDoNotDisturb>())
     {
         TestFiles::writeFiles(dir.path(), {{"FileNames.txt", "\"p\",#TRUE#\r\n"},
                                            {"plugins/p.txt", "\"a\",#TRUE#\r\n\"b\",#TRUE#\r\n"}});
@@ -68,8 +84,6 @@ struct PauseRig
         auto fake = std::make_unique<FakeClock>();
         fake->time = start;
         clock = fake.get();
-        // No gsettings program: where the bus has no notification service there is no source.
-        auto watch = std::make_unique<DoNotDisturbWatch>(bus, dir.filePath("no-gsettings"));
         doNotDisturb = watch.get();
         hold = std::make_unique<ShowHold>(*cycle, *store, std::move(fake), std::move(watch));
     }
@@ -90,6 +104,8 @@ struct PauseRig
             QVERIFY(ready.wait(60000));
         }
     }
+    // The show runs on unpaused towards its next beat, as a beat that a hold skipped leaves it.
+    bool runsOn() const { return cycle->pacingClock().isActive() && !hold->isPaused(); }
     // One beat: the text it put on the screen, or nothing; the message then goes.
     QString beat()
     {

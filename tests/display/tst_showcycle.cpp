@@ -161,6 +161,7 @@ private slots:
     void messageLargerThanTheScreenIsCut();
     void flashedTextIsTheWholeMessageCut_data();
     void flashedTextIsTheWholeMessageCut();
+    void windowStaysOnTopAndTakesNeitherFocusNorClick();
 
 private:
     FakeScreen m_screen;
@@ -705,6 +706,26 @@ void TestShowCycle::flashedTextIsTheWholeMessageCut()
                      DisplaySettings::colorFromValue(rig.settings.FontColor));
     whole.PresentMessage(pool.at(0), rig.settings);
     QCOMPARE(flashed, whole.LblDisp()->text());
+}
+
+// Where the display window is itself the window on the screen (offscreen here, and wherever Qt
+// alone shows it), the flags the system's surface gives it keep it above every other window,
+// out of the taskbar and the window switcher, away from the focus and transparent to clicks.
+// (The offscreen platform activates every window it shows, whatever its flags.)
+void TestShowCycle::windowStaysOnTopAndTakesNeitherFocusNorClick()
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QSKIP("On X11 the message has a window of the program's own (tst_x11_frmdisp).");
+    Rig rig(kAbc);
+    rig.start();
+    QCOMPARE(rig.beat(), "a");
+    FrmDisp* w = rig.cycle->displayWindow();
+    QVERIFY(w->QWidget::isVisible());
+    QCOMPARE(w->windowType(), Qt::Tool);
+    for (const Qt::WindowType hint : {Qt::WindowStaysOnTopHint, Qt::FramelessWindowHint,
+                                      Qt::WindowDoesNotAcceptFocus, Qt::WindowTransparentForInput})
+        QVERIFY2(w->windowFlags().testFlag(hint), qPrintable(QString::number(hint, 16)));
+    QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 QTEST_MAIN(TestShowCycle)

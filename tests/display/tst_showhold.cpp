@@ -1,5 +1,6 @@
 // Pauses on a clock the test moves: each length, resuming by hand and by time, the clock
-// jumping under a pause, and the words that tell a pause's end.
+// jumping under a pause, and the words that tell a pause's end; the computer's own clock; a
+// beat held while the desktop is in Do Not Disturb.
 #include "PauseRig.h"
 
 #include <chrono>
@@ -27,6 +28,8 @@ private slots:
     void stopEndsAPauseAndAStoppedShowDoesNotPause();
     void computersClockWakesAtTheTime_data();
     void computersClockWakesAtTheTime();
+    void doNotDisturbHoldsByChoice_data();
+    void doNotDisturbHoldsByChoice();
 };
 
 void TestShowHold::pauseHoldsUntilItsEnd_data()
@@ -179,12 +182,43 @@ void TestShowHold::computersClockWakesAtTheTime()
     clock->wakeAt(when);
     QVERIFY(woke.wait(60000));
     QVERIFY(clock->now() >= when); // never early
-    // Cleared, it stays quiet.
+    // Cleared, it stays quiet, also past the second a plain timer may be late by.
     clock->wakeAt(clock->now().addMSecs(ms));
     clock->wakeAt({});
     QCoreApplication::processEvents();
-    QVERIFY(!woke.wait(std::max(ms, 0) + 500));
+    QVERIFY(!woke.wait(std::max(ms, 0) + 1500));
     QCOMPARE(woke.count(), 1);
+}
+
+void TestShowHold::doNotDisturbHoldsByChoice_data()
+{
+    QTest::addColumn<bool>("choice");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("chosen, in Do Not Disturb") << true << true;
+    QTest::newRow("chosen, not in Do Not Disturb") << true << false;
+    QTest::newRow("not chosen, in Do Not Disturb") << false << true;
+}
+
+void TestShowHold::doNotDisturbHoldsByChoice()
+{
+    QFETCH(bool, choice);
+    QFETCH(bool, on);
+    const bool held = choice && on;
+    auto watch = std::make_unique<FakeDoNotDisturb>();
+    FakeDoNotDisturb* desktop = watch.get();
+    desktop->hasSource = true;
+    PauseRig rig(at(9, 0), std::move(watch));
+    QVERIFY(rig.hold->doNotDisturbAvailable());
+    QVERIFY(rig.hold->setHoldDuringDoNotDisturb(choice).ok());
+    desktop->tell(on);
+    rig.start();
+    QCOMPARE(rig.beat(), held ? QString() : QStringLiteral("a"));
+    // Skipped, not paused: the next beat comes an interval later.
+    QVERIFY(rig.runsOn());
+    if (!held)
+        return;
+    desktop->tell(false);
+    QCOMPARE(rig.beat(), QStringLiteral("a"));
 }
 
 QTEST_MAIN(TestShowHold)

@@ -1,4 +1,4 @@
-#include "goals/DiskFull.h"
+#include "DiskFull.h"
 #include "goals/GoalFile.h"
 
 #include <QDir>

@@ -1,5 +1,7 @@
-#include "../goals/DiskFull.h"
+#include "DiskFull.h"
 #include "TestFiles.h"
+#include "ThisSystem.h"
+#include "UnreadableFile.h"
 #include "core/AtomicWrite.h"
 #include "library/LibraryFiles.h"
 #include "library/RecordFormat.h"
@@ -9,8 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
 using namespace TestFiles;
 
@@ -74,10 +75,11 @@ void TestLibraryFiles::loadProgramList_data()
         << Entries{{"a", false}} << QByteArray("\"a\",#FALSE#\r\n");
     // Two files whose names differ only in letter case, as a copy from another system may
     // bring: capitals are listed first, and a record of either name ticks the first one.
-    QTest::newRow("names differing in letter case only, the first is ticked")
-        << QStringList{"calm", "Calm"} << QByteArray("\"calm\",#TRUE#\r\n")
-        << Entries{{"Calm", true}, {"calm", false}}
-        << QByteArray("\"Calm\",#TRUE#\r\n\"calm\",#FALSE#\r\n");
+    if (ThisSystem::kNamesKeepLetterCase)
+        QTest::newRow("names differing in letter case only, the first is ticked")
+            << QStringList{"calm", "Calm"} << QByteArray("\"calm\",#TRUE#\r\n")
+            << Entries{{"Calm", true}, {"calm", false}}
+            << QByteArray("\"Calm\",#TRUE#\r\n\"calm\",#FALSE#\r\n");
 }
 
 void TestLibraryFiles::loadProgramList()
@@ -201,9 +203,11 @@ void TestLibraryFiles::namesFromTheFolderAreUsable_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("two dots inside") << "Wait..Relax";
-    QTest::newRow("colon") << "Focus: Morning";
-    QTest::newRow("ends in two dots") << "To be continued..";
-    QTest::newRow("backslash") << "Mind\\Body";
+    if (ThisSystem::kAnyCharacterInNames) {
+        QTest::newRow("colon") << "Focus: Morning";
+        QTest::newRow("ends in two dots") << "To be continued..";
+        QTest::newRow("backslash") << "Mind\\Body";
+    }
 }
 
 // A name the folder listing gives is a file in that folder: its messages are read and its
@@ -226,9 +230,10 @@ void TestLibraryFiles::namesFromTheFolderAreUsable()
 void TestLibraryFiles::unreadableSelectionListIsKept_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("unreadable file") << "unreadable";
     QTest::newRow("folder") << "folder";
-    QTest::newRow("link to a FIFO") << "link-to-fifo";
+    if (UnreadableFile::kThroughLinks)
+        QTest::newRow("link to an unreadable file") << "link-to-unreadable";
 }
 
 // What cannot be read is never rewritten, and opening it never waits: a FIFO under the
@@ -239,22 +244,21 @@ void TestLibraryFiles::unreadableSelectionListIsKept()
     QTemporaryDir dir;
     writeFiles(dir.path(), {{"plugins/a.txt", ""}});
     const QString list = dir.filePath("FileNames.txt");
-    const QString fifo = dir.filePath("fifo");
-    if (kind == "fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    const QString other = dir.filePath("unreadable");
+    std::optional<UnreadableFile> unreadable;
+    if (kind == "unreadable")
+        QVERIFY(unreadable.emplace(list).made());
     else if (kind == "folder")
         QVERIFY(QDir().mkdir(list));
     else {
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        QVERIFY(QFile::link(fifo, list));
+        QVERIFY(unreadable.emplace(other).made());
+        QVERIFY(QFile::link(other, list));
     }
     const QFileInfo before(list);
-    ::alarm(20); // a blocked open ends the suite here instead of at the global time limit
     LibraryFiles lib(dir.path());
     const LibraryFiles::ProgramList loaded = lib.LoadProgramList();
     const LibraryFiles::Read read = lib.readSelectionList();
     QVERIFY(!lib.writeSelectionList({{"a", true}}, FileVersion::any()).ok());
-    ::alarm(0);
     QVERIFY(!read.ok());
     QVERIFY(!read.missing);
     QCOMPARE(loaded.entries, (Entries{{"a", false}}));
@@ -264,18 +268,21 @@ void TestLibraryFiles::unreadableSelectionListIsKept()
     const QFileInfo after(list);
     QCOMPARE(after.isSymLink(), before.isSymLink());
     QCOMPARE(after.isDir(), before.isDir());
-    QCOMPARE(after.isFile(), false);
+    if (unreadable)
+        QVERIFY(unreadable->untouched());
+    else
+        QVERIFY(after.isDir());
 }
 
-// A program file that exists but cannot be read (here a FIFO, which root cannot read
-// either) gives an error, and no write replaces it.
+// A program file that exists but cannot be read (by root either) gives an error, and no write
+// replaces it.
 void TestLibraryFiles::unreadableProgramIsNeverWrittenOver()
 {
     QTemporaryDir dir;
     writeFiles(dir.path(), {{"plugins/a.txt", ""}});
     const QString path = dir.filePath("plugins/p.txt");
-    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    ::alarm(20);
+    const UnreadableFile unreadable(path);
+    QVERIFY(unreadable.made());
     LibraryFiles lib(dir.path());
     const LibraryFiles::Read read = lib.readProgram("p");
     const Outcome written = lib.writeProgram("p", {{"new", true}}, FileVersion::any()).outcome;
@@ -284,10 +291,7 @@ void TestLibraryFiles::unreadableProgramIsNeverWrittenOver()
     QVERIFY(!read.why().isEmpty());
     QVERIFY2(written.why().startsWith("cannot be read (" + read.why() + ")"),
              qPrintable(written.why()));
-    ::alarm(0);
-    struct stat st = {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
-    QVERIFY(S_ISFIFO(st.st_mode));
+    QVERIFY(unreadable.untouched());
 }
 
 void TestLibraryFiles::utf8FilesAreReadAndKept_data()
@@ -332,8 +336,10 @@ void TestLibraryFiles::unstorableNameKeepsNoTickAndBlocksNothing()
     const QString omega = QString::fromUtf8("\xCE\xA9mega");
     writeFiles(dir.path(), {{"plugins/" + omega + ".txt", ""},
                             {"plugins/a.txt", ""},
-                            {"plugins/say \"hi\".txt", ""},
                             {"FileNames.txt", "\"a\",#TRUE#\r\n"}});
+    // A quote is refused in names where the system allows it, and cannot be one elsewhere.
+    if (ThisSystem::kAnyCharacterInNames)
+        writeFiles(dir.path(), {{"plugins/say \"hi\".txt", ""}});
     LibraryFiles lib(dir.path());
     const LibraryFiles::ProgramList loaded = lib.LoadProgramList();
     QVERIFY(loaded.selectionRewrite.ok());

@@ -4,6 +4,7 @@
 // write path's hook, so every case is the same on every run.
 #include "OtherWriter.h"
 #include "TestFiles.h"
+#include "ThisSystem.h"
 #include "core/AtomicWrite.h"
 #include "core/ReadFile.h"
 #include "library/LibraryFiles.h"
@@ -213,6 +214,8 @@ private slots:
     // is writing it must not end the program: the system tells it with a signal.
     void askingWhetherAFileIsWrittenSurvivesAWriter()
     {
+        if (!ThisSystem::kLinux)
+            QSKIP("Linux only: elsewhere the question keeps writers out while it is asked");
         QProcess writer;
         ReadFile::whileLeaseHeldForTests([&] {
             writer.start(QStringLiteral("sh"),
@@ -236,6 +239,8 @@ private slots:
         const LibraryFiles::Messages read = lib.readMessages(QStringLiteral("p"));
         const QByteArray before = readFile(m_program);
         const QString plugins = m_temp->filePath(QStringLiteral("plugins"));
+        if (!ThisSystem::kLinux)
+            QSKIP("Linux only: an append-only folder");
         if (!chattr(QStringLiteral("+a"), plugins))
             QSKIP("chattr +a is not available on this file system");
         const LibraryFiles::Written written =

@@ -1,6 +1,7 @@
 #include "ListRows.h"
 #include "NoWatchesLeft.h"
 #include "RecordingPrompt.h"
+#include "RenameOver.h"
 #include "TestFiles.h"
 #include "WatchLimit.h"
 #include "core/Prompt.h"
@@ -53,9 +54,7 @@ void rewrite(const QString& path, const QByteArray& bytes, How how)
         QVERIFY(QFile::remove(path));
     TestFiles::writeFile(target, bytes);
     if (how == How::ByRename)
-        QCOMPARE(
-            std::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()),
-            0);
+        QCOMPARE(renameOver(target, path), 0);
 }
 
 void addHowColumn()

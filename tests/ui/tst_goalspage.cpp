@@ -1,6 +1,6 @@
+#include "DiskFull.h"
 #include "RecordingPrompt.h"
 #include "core/Prompt.h"
-#include "goals/DiskFull.h"
 #include "ui/GoalSlot.h"
 #include "ui/GoalsPage.h"
 #include "ui/ImageButton.h"

@@ -41,16 +41,14 @@ struct Program
     FakeClock* clock = nullptr;
     std::unique_ptr<ShowHold> hold;
 
-    explicit Program(SettingsStore& store, const QString& noGsettings)
+    explicit Program(SettingsStore& store)
     {
         frm = std::make_unique<FrmAll>(store);
         auto fake = std::make_unique<FakeClock>();
         fake->time = at(14, 20);
         clock = fake.get();
-        hold =
-            std::make_unique<ShowHold>(*frm->showCycle, store, std::move(fake),
-                                       std::make_unique<DoNotDisturbWatch>(
-                                           QDBusConnection(QStringLiteral("none")), noGsettings));
+        hold = std::make_unique<ShowHold>(*frm->showCycle, store, std::move(fake),
+                                          std::make_unique<FakeDoNotDisturb>());
         frm->tray()->offerHold(*hold);
     }
     ~Program()
@@ -89,7 +87,6 @@ private slots:
 
 private:
     QString iniPath() const { return m_dir->filePath("config/zentrivo/zentrivo.ini"); }
-    QString noGsettings() const { return m_dir->filePath("no-gsettings"); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SettingsStore> m_store;
@@ -128,7 +125,7 @@ void TestTrayHold::cleanup()
 void TestTrayHold::menuOrderAndTheItemsThatFollowTheShow()
 {
     QVERIFY(m_store->SaveSetting("Settings", "AutoDisplay", "False").ok());
-    Program p(*m_store, noGsettings());
+    Program p(*m_store);
     QVERIFY(p.frm->Form_Load({}));
     QStringList menu;
     for (QAction* a : p.frm->mnuPopUp->actions())
@@ -182,7 +179,7 @@ void TestTrayHold::tipTellsThePause()
 {
     QFETCH(QString, item);
     QFETCH(QString, tip);
-    Program p(*m_store, noGsettings());
+    Program p(*m_store);
     QVERIFY(p.frm->Form_Load({})); // the first run starts the show
     QCOMPARE(p.tip(), "Recent");
     p.item(item)->trigger();
@@ -195,7 +192,7 @@ void TestTrayHold::tipTellsThePause()
 
 void TestTrayHold::leavingDuringAPauseStoresTheShowAsRunning()
 {
-    Program p(*m_store, noGsettings());
+    Program p(*m_store);
     QVERIFY(p.frm->Form_Load({}));
     QVERIFY(p.frm->showCycle->isShowing());
     p.item("Pause until I resume")->trigger();
@@ -207,7 +204,7 @@ void TestTrayHold::leavingDuringAPauseStoresTheShowAsRunning()
 void TestTrayHold::choicesAreTickedAndStored()
 {
     QVERIFY(m_store->SaveSetting("Choices", "HoldWhileFullScreen", "True").ok());
-    Program p(*m_store, noGsettings());
+    Program p(*m_store);
     QAction* fullScreen = p.item("Hold while a full-screen window is active");
     QAction* doNotDisturb = p.item("Hold during Do Not Disturb");
     QVERIFY(fullScreen->isCheckable() && doNotDisturb->isCheckable());
@@ -224,7 +221,7 @@ void TestTrayHold::choicesAreTickedAndStored()
 
 void TestTrayHold::choiceThatCannotBeStoredIsNotTaken()
 {
-    Program p(*m_store, noGsettings());
+    Program p(*m_store);
     // A folder where the settings file should be: the store will not write over it.
     QVERIFY(QDir().mkpath(iniPath()));
     QAction* fullScreen = p.item("Hold while a full-screen window is active");
@@ -266,7 +263,7 @@ void TestTrayHold::monitorChoice()
     QFETCH(QString, after);
     if (!stored.isEmpty())
         QVERIFY(m_store->SaveSetting("Choices", "ShowMessagesOn", stored).ok());
-    Program p(*m_store, noGsettings());
+    Program p(*m_store);
     QMenu* monitors = p.item("Show messages on")->menu();
     QVERIFY(monitors);
     const auto tickedNow = [monitors] {

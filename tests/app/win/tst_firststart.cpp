@@ -74,7 +74,8 @@ void TestFirstStart::firstStartStoresTheFirstRunSettings()
     QVERIFY(RegQuery::values(m_key + QStringLiteral("\\Settings")).isEmpty());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    TestFiles::writeFile(dir.filePath(QStringLiteral("plugins/Calm.txt")), "\"breathe\",#TRUE#\r\n");
+    TestFiles::writeFile(dir.filePath(QStringLiteral("plugins/Calm.txt")),
+                         "\"breathe\",#TRUE#\r\n");
     TestFiles::writeFile(dir.filePath(QStringLiteral("FileNames.txt")), "\"Calm\",#TRUE#\r\n");
     AppFolder::setOverride(dir.path());
 

@@ -1,8 +1,8 @@
+#include "DiskFull.h"
 #include "ImmutableFile.h"
 #include "ReadOnlyFolder.h"
 #include "TestFiles.h"
 #include "core/AtomicWrite.h"
-#include "goals/DiskFull.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>

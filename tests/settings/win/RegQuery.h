@@ -27,7 +27,8 @@ inline QString run(const QStringList& arguments)
 // Every value of `key` ("HKCU\Software\..."), by name; none when the key is not there.
 inline QMap<QString, Value> values(const QString& key)
 {
-    static const QRegularExpression line(QStringLiteral("^    (.+?)    (REG_[A-Z_]+)(?:    (.*))?$"));
+    static const QRegularExpression line(
+        QStringLiteral("^    (.+?)    (REG_[A-Z_]+)(?:    (.*))?$"));
     QMap<QString, Value> found;
     const QString output = run({QStringLiteral("query"), key});
     for (const QString& text : output.split(QRegularExpression(QStringLiteral("\r?\n")))) {

@@ -1,11 +1,13 @@
 // Holds on a real X server and a private session bus: a full-screen window of the test's own
 // made active, and a stand-in notification service in Do Not Disturb.
-#include "PauseRig.h"
+#include "display/PauseRig.h"
+#include "display/linux/DesktopDoNotDisturbWatch.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <xcb/xcb.h>
 
@@ -122,8 +124,7 @@ void TestX11ShowHold::fullScreenWindowHolds()
     rig.start();
     QCOMPARE(rig.beat(), held ? QString() : QStringLiteral("a"));
     // Skipped, not paused: the next beat comes an interval later.
-    QVERIFY(rig.cycle->pacingClock().isActive());
-    QVERIFY(!rig.hold->isPaused());
+    QVERIFY(rig.runsOn());
     if (!held)
         return;
     QCOMPARE(rig.beat(), QString());
@@ -166,14 +167,19 @@ void TestX11ShowHold::doNotDisturbHolds()
         QVERIFY(serviceBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
         service.setInhibited(true);
 
-        PauseRig rig(QDateTime::currentDateTime(), QDBusConnection::connectToBus(address, appName));
+        // No gsettings program: the notification service is the one source.
+        const QTemporaryDir empty;
+        PauseRig rig(QDateTime::currentDateTime(),
+                     std::make_unique<DesktopDoNotDisturbWatch>(
+                         QDBusConnection::connectToBus(address, appName),
+                         empty.filePath(QStringLiteral("gsettings"))));
         QVERIFY(rig.hold->setHoldDuringDoNotDisturb(choice).ok());
         QTRY_VERIFY_WITH_TIMEOUT(rig.hold->doNotDisturbAvailable(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(rig.doNotDisturb->isOn(), 60000);
         rig.start();
         const int reads = service.reads;
         QCOMPARE(rig.beat(), choice ? QString() : QStringLiteral("a"));
-        QVERIFY(rig.cycle->pacingClock().isActive());
+        QVERIFY(rig.runsOn());
         if (choice) {
             // Do Not Disturb ends: the service says so, and the next beat shows. A beat does
             // not ask the service.
@@ -195,7 +201,10 @@ void TestX11ShowHold::doNotDisturbHolds()
 void TestX11ShowHold::noSourceNoHold()
 {
     // No notification service, no GNOME setting: the choice is there, but nothing holds.
-    PauseRig rig(QDateTime::currentDateTime());
+    const QTemporaryDir empty;
+    PauseRig rig(QDateTime::currentDateTime(), std::make_unique<DesktopDoNotDisturbWatch>(
+                                                   QDBusConnection(QStringLiteral("none")),
+                                                   empty.filePath(QStringLiteral("gsettings"))));
     QTRY_VERIFY_WITH_TIMEOUT(rig.doNotDisturb->source() != DoNotDisturbWatch::Source::Unknown,
                              60000);
     QVERIFY(!rig.hold->doNotDisturbAvailable());

@@ -1,15 +1,23 @@
-#include "display/FullScreenWatch.h"
+#include "display/linux/X11FullScreenWatch.h"
 
 #include <QGuiApplication>
-
-#ifdef ZENTRIVO_HAVE_XCB
-#include <xcb/xcb.h>
-
 #include <QList>
 #include <cstdlib>
 #include <cstring>
+#include <xcb/xcb.h>
 
-struct FullScreenWatch::Connection
+std::unique_ptr<FullScreenWatch> FullScreenWatch::create()
+{
+    return std::make_unique<X11FullScreenWatch>();
+}
+
+bool FullScreenWatch::available()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") ||
+           qEnvironmentVariableIsSet("DISPLAY");
+}
+
+struct X11FullScreenWatch::Connection
 {
     xcb_connection_t* c = nullptr;
     bool own = false; // made here, not the platform's
@@ -46,16 +54,10 @@ struct FullScreenWatch::Connection
     }
 };
 
-FullScreenWatch::FullScreenWatch() = default;
-FullScreenWatch::~FullScreenWatch() = default;
+X11FullScreenWatch::X11FullScreenWatch() = default;
+X11FullScreenWatch::~X11FullScreenWatch() = default;
 
-bool FullScreenWatch::available()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb") ||
-           qEnvironmentVariableIsSet("DISPLAY");
-}
-
-bool FullScreenWatch::activeWindowIsFullScreen()
+bool X11FullScreenWatch::activeWindowIsFullScreen()
 {
     if (!m_x) {
         m_x = std::make_unique<Connection>();
@@ -85,21 +87,3 @@ bool FullScreenWatch::activeWindowIsFullScreen()
     return m_x->property<xcb_atom_t>(active.first(), m_x->state, XCB_ATOM_ATOM)
         .contains(m_x->fullScreen);
 }
-
-#else
-
-struct FullScreenWatch::Connection
-{
-};
-FullScreenWatch::FullScreenWatch() = default;
-FullScreenWatch::~FullScreenWatch() = default;
-bool FullScreenWatch::available()
-{
-    return false;
-}
-bool FullScreenWatch::activeWindowIsFullScreen()
-{
-    return false;
-}
-
-#endif

@@ -1,12 +1,13 @@
-#include "display/X11Flash.h"
+#include "display/linux/X11Flash.h"
+
+#include "display/QtWindowFlash.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSocketNotifier>
-
-#ifdef ZENTRIVO_HAVE_XCB
+#include <QWidget>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -99,12 +101,24 @@ void nameWindow(xcb_connection_t* c, xcb_window_t window, const QString& title)
 
 } // namespace
 
-X11Flash::X11Flash(xcb_connection_t* connection, int depth)
-    : m_connection(connection), m_depth(depth)
+// On an X11 display a window of the program's own; should its pixels not be plain 32-bit RGB,
+// the display window itself, bypassing the window manager as this one does. Elsewhere (Wayland,
+// offscreen) the display window itself, kept on top.
+std::unique_ptr<FlashSurface> FlashSurface::create(QWidget& window)
+{
+    if (std::unique_ptr<X11Flash> flash = X11Flash::open(window))
+        return flash;
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    return std::make_unique<QtWindowFlash>(window, x11 ? QtWindowFlash::Stacking::BypassesManager
+                                                       : QtWindowFlash::Stacking::KeptOnTop);
+}
+
+X11Flash::X11Flash(QWidget& window, xcb_connection_t* connection, int depth)
+    : m_window(window), m_connection(connection), m_depth(depth)
 {
 }
 
-std::unique_ptr<X11Flash> X11Flash::open(const QString& title)
+std::unique_ptr<X11Flash> X11Flash::open(QWidget& window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
@@ -127,10 +141,10 @@ std::unique_ptr<X11Flash> X11Flash::open(const QString& title)
         xcb_disconnect(c);
         return nullptr;
     }
-    std::unique_ptr<X11Flash> flash(new X11Flash(c, depth));
+    std::unique_ptr<X11Flash> flash(new X11Flash(window, c, depth));
     flash->m_root = screen->root;
     flash->m_visual = screen->root_visual;
-    flash->m_title = title;
+    flash->m_title = window.windowTitle();
     flash->m_windows.push_back(flash->makeWindow());
     flash->m_gc = xcb_generate_id(c);
     xcb_create_gc(c, flash->m_gc, flash->m_windows.front(), 0, nullptr);
@@ -179,8 +193,13 @@ X11Flash::~X11Flash()
     xcb_disconnect(m_connection);
 }
 
-void X11Flash::show(const std::vector<Piece>& pieces)
+void X11Flash::show(std::vector<Piece> further)
 {
+    // The window is never shown itself: its finished picture is the first.
+    QImage own(m_window.size(), QImage::Format_RGB32);
+    m_window.render(&own);
+    std::vector<Piece> pieces{{m_window.geometry(), std::move(own)}};
+    std::move(further.begin(), further.end(), std::back_inserter(pieces));
     xcb_connection_t* c = m_connection;
     // A window made here asks the server for its names' atoms: before the pictures go, so
     // they still leave in one write.
@@ -287,34 +306,3 @@ void X11Flash::takeEvents(bool readSocket)
     if (xcb_connection_has_error(m_connection))
         m_events->setEnabled(false);
 }
-
-#else
-
-X11Flash::X11Flash(xcb_connection_t* connection, int depth)
-    : m_connection(connection), m_depth(depth)
-{
-}
-
-std::unique_ptr<X11Flash> X11Flash::open(const QString&)
-{
-    return nullptr;
-}
-
-X11Flash::~X11Flash() = default;
-
-quint32 X11Flash::makeWindow()
-{
-    return 0;
-}
-
-void X11Flash::show(const std::vector<Piece>&) {}
-
-void X11Flash::hide() {}
-
-void X11Flash::dropExtraWindows() {}
-
-void X11Flash::takeEvents(bool) {}
-
-void X11Flash::mapWhenReady() {}
-
-#endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -8,12 +9,12 @@
 class DiskFull
 {
 public:
-    explicit DiskFull(rlim_t bytes)
+    explicit DiskFull(qint64 bytes)
     {
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &m_old);
         rlimit limit = m_old;
-        limit.rlim_cur = bytes;
+        limit.rlim_cur = rlim_t(bytes);
         m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
     ~DiskFull()

@@ -1,6 +1,6 @@
-#include "ChosenRandom.h"
-#include "PauseRig.h"
+#include "display/ChosenRandom.h"
 #include "display/FrmDisp.h"
+#include "display/PauseRig.h"
 #include "settings/DisplaySettings.h"
 #include "settings/ShowChoices.h"
 

@@ -1,13 +1,8 @@
-#include "core/portable/QtFolderWatch.h"
+#include "core/QtFolderWatch.h"
 
 #include "core/FileStamp.h"
 
 #include <QFileInfo>
-
-FolderWatch* FolderWatch::create(QObject* parent)
-{
-    return new QtFolderWatch(parent);
-}
 
 QtFolderWatch::QtFolderWatch(QObject* parent) : FolderWatch(parent)
 {

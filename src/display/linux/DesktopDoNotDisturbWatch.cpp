@@ -1,4 +1,4 @@
-#include "display/DoNotDisturbWatch.h"
+#include "display/linux/DesktopDoNotDisturbWatch.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -15,19 +15,24 @@ const QString kSchema = QStringLiteral("org.gnome.desktop.notifications");
 const QString kBanners = QStringLiteral("show-banners");
 } // namespace
 
-DoNotDisturbWatch::DoNotDisturbWatch(QDBusConnection bus, QString gsettings, QObject* parent)
-    : QObject(parent), m_bus(std::move(bus)), m_gsettings(std::move(gsettings))
+std::unique_ptr<DoNotDisturbWatch> DoNotDisturbWatch::create()
+{
+    return std::make_unique<DesktopDoNotDisturbWatch>();
+}
+
+DesktopDoNotDisturbWatch::DesktopDoNotDisturbWatch(QDBusConnection bus, QString gsettings)
+    : m_bus(std::move(bus)), m_gsettings(std::move(gsettings))
 {
 }
 
-DoNotDisturbWatch::~DoNotDisturbWatch()
+DesktopDoNotDisturbWatch::~DesktopDoNotDisturbWatch()
 {
     follow(false);
 }
 
-void DoNotDisturbWatch::probe()
+void DesktopDoNotDisturbWatch::probe()
 {
-    if (m_source != Source::Unknown)
+    if (source() != Source::Unknown)
         return;
     if (m_bus.isConnected())
         askService(true);
@@ -35,7 +40,7 @@ void DoNotDisturbWatch::probe()
         probeGnome();
 }
 
-void DoNotDisturbWatch::askService(bool probing)
+void DesktopDoNotDisturbWatch::askService(bool probing)
 {
     QDBusMessage get =
         QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("Get"));
@@ -55,7 +60,7 @@ void DoNotDisturbWatch::askService(bool probing)
     });
 }
 
-void DoNotDisturbWatch::probeGnome()
+void DesktopDoNotDisturbWatch::probeGnome()
 {
     auto* get = new QProcess(this);
     connect(get, &QProcess::finished, this, [this, get](int code, QProcess::ExitStatus status) {
@@ -77,23 +82,17 @@ void DoNotDisturbWatch::probeGnome()
     get->start(m_gsettings, {QStringLiteral("get"), kSchema, kBanners});
 }
 
-void DoNotDisturbWatch::found(Source source)
+void DesktopDoNotDisturbWatch::found(Source source)
 {
-    m_source = source;
+    setSource(source);
     follow(m_following);
     emit sourceFound();
 }
 
-void DoNotDisturbWatch::take(bool on)
-{
-    if (std::exchange(m_on, on) != on)
-        emit changed(on);
-}
-
-void DoNotDisturbWatch::follow(bool on)
+void DesktopDoNotDisturbWatch::follow(bool on)
 {
     m_following = on;
-    const bool listen = on && m_source == Source::NotificationService;
+    const bool listen = on && source() == Source::NotificationService;
     if (listen != m_listening) {
         m_listening = listen;
         const auto signal = QStringLiteral("PropertiesChanged");
@@ -105,7 +104,7 @@ void DoNotDisturbWatch::follow(bool on)
             m_bus.disconnect(kService, kPath, kProperties, signal, this, slot);
         }
     }
-    const bool monitor = on && m_source == Source::GnomeBanners;
+    const bool monitor = on && source() == Source::GnomeBanners;
     if (monitor && !m_monitor) {
         // One line, "show-banners: false", at every change.
         m_monitor = new QProcess(this);
@@ -125,14 +124,15 @@ void DoNotDisturbWatch::follow(bool on)
     }
 }
 
-void DoNotDisturbWatch::refresh()
+void DesktopDoNotDisturbWatch::refresh()
 {
     if (m_listening)
         askService(false);
 }
 
-void DoNotDisturbWatch::propertiesChanged(const QString& interface, const QVariantMap& changed,
-                                          const QStringList& invalidated)
+void DesktopDoNotDisturbWatch::propertiesChanged(const QString& interface,
+                                                 const QVariantMap& changed,
+                                                 const QStringList& invalidated)
 {
     if (interface != kService)
         return;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QImage>
-#include <QObject>
-#include <QRect>
+#include "display/FlashSurface.h"
+
 #include <memory>
 #include <vector>
 
@@ -25,37 +24,27 @@ struct xcb_connection_t;
 // A message shown on several monitors at once takes a window for each, all on this one
 // connection: they are mapped in one write and unmapped in one write. The windows beyond the
 // first are made when first needed and kept until dropped.
-class X11Flash : public QObject
+class X11Flash final : public FlashSurface
 {
     Q_OBJECT
 
 public:
-    // A window on the display the program runs on, or none where there is no X11 display or
-    // its pixels are not laid out as a 32-bit RGB image.
-    static std::unique_ptr<X11Flash> open(const QString& title);
+    // A window for the pictures of `window` on the display the program runs on, or none where
+    // there is no X11 display or its pixels are not laid out as a 32-bit RGB image.
+    static std::unique_ptr<X11Flash> open(QWidget& window);
     ~X11Flash() override;
 
-    // A picture (32-bit RGB, the size of `area`) and where it goes.
-    struct Piece
-    {
-        QRect area;
-        QImage picture;
-    };
-    // Shows each picture at its area, above every other window, in a window of its own: all
-    // appear at once.
-    void show(const std::vector<Piece>& pieces);
-    // Takes the pictures off the screen at once.
-    void hide();
-    bool isShown() const { return m_shown > 0; }
-    // Lets go of the windows beyond the first; none of them may be on the screen.
-    void dropExtraWindows();
-
-signals:
-    // The picture shown last is on the screen.
-    void exposed();
+    bool showsOnEveryMonitor() const override { return true; }
+    bool tellsExposure() const override { return true; }
+    // Shows each picture at its area, the display window's own first, in a window of its own.
+    void show(std::vector<Piece> further) override;
+    void hide() override;
+    bool isShown() const override { return m_shown > 0; }
+    // Lets go of the windows beyond the first.
+    void dropExtraWindows() override;
 
 private:
-    X11Flash(xcb_connection_t* connection, int depth);
+    X11Flash(QWidget& window, xcb_connection_t* connection, int depth);
     quint32 makeWindow();
     // Handles the events that came, read from the connection's socket or only those already
     // read with a reply or during a write.
@@ -63,6 +52,7 @@ private:
     // Maps the windows once the server has answered the question sent behind the pictures.
     void mapWhenReady();
 
+    QWidget& m_window;
     xcb_connection_t* m_connection;
     // The first window, then those made for further monitors.
     std::vector<quint32> m_windows;

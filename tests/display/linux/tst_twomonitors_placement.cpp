@@ -1,4 +1,4 @@
-#include "ChosenRandom.h"
+#include "display/ChosenRandom.h"
 #include "display/FrmDisp.h"
 #include "settings/DisplaySettings.h"
 

@@ -1,0 +1,6 @@
+#include "core/QtFolderWatch.h"
+
+FolderWatch* FolderWatch::create(QObject* parent)
+{
+    return new QtFolderWatch(parent);
+}
