@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 // What the system the suites run on allows, where a case means something only on some systems.
 namespace ThisSystem {
 
@@ -14,6 +16,13 @@ constexpr bool kLinux = true;
 inline bool underWine()
 {
     return false;
+}
+
+// An INI file's text as the suites compare it. QSettings writes new keys in the order of their
+// names here, and the suites check those bytes whole.
+inline QByteArray comparableIni(const QByteArray& text)
+{
+    return text;
 }
 
 } // namespace ThisSystem

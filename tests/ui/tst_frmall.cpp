@@ -1,6 +1,7 @@
 // The main window as a user meets it: start-up, pages, menus, and leaving the program.
 #include "RecordingPrompt.h"
 #include "TestFiles.h"
+#include "ThisSystem.h"
 #include "core/AppFolder.h"
 #include "core/Browser.h"
 #include "core/ProgramEnd.h"
@@ -413,12 +414,13 @@ void TestFrmAll::leaving()
         QCOMPARE(readFile(iniPath()), before);
     } else {
         // Every setting is stored, with the show state of the moment of leaving.
-        QCOMPARE(readFile(iniPath()), "[Settings]\nAutoDisplay=" + autoDisplay.toLatin1() +
-                                          "\nDispDuration=2\nDispInterval=1\nFontBold=False\n"
-                                          "FontColor=0\nFontItalic=False\nFontName=Verdana\n"
-                                          "FontSize=10\nRandomLocation=0\nRandomMessage=0\n"
-                                          "RunAtSysTray=False\nStrikethrough=False\n"
-                                          "Underline=False\n");
+        QCOMPARE(ThisSystem::comparableIni(readFile(iniPath())),
+                 ThisSystem::comparableIni("[Settings]\nAutoDisplay=" + autoDisplay.toLatin1() +
+                                           "\nDispDuration=2\nDispInterval=1\nFontBold=False\n"
+                                           "FontColor=0\nFontItalic=False\nFontName=Verdana\n"
+                                           "FontSize=10\nRandomLocation=0\nRandomMessage=0\n"
+                                           "RunAtSysTray=False\nStrikethrough=False\n"
+                                           "Underline=False\n"));
     }
     const QStringList thankYou{"https://zentrivo.example/thankyou-for-using-zentrivo.php"};
     QCOMPARE(m_browser.opened, ends ? thankYou : QStringList());

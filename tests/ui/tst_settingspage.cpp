@@ -3,6 +3,7 @@
 #include "RecordingPrompt.h"
 #include "SettingsFile.h"
 #include "TestFiles.h"
+#include "ThisSystem.h"
 #include "WhenOpen.h"
 #include "core/AppFolder.h"
 #include "core/AtomicWrite.h"
@@ -265,7 +266,8 @@ void TestSettingsPage::sessionStoresTheseBytes()
         w.click(w.page()->optRun);
         w.click(w.page()->chkSysTray);
         // The tray box is stored at once, on its own.
-        QCOMPARE(readFile(w.ini), before + "RunAtSysTray=True\n");
+        QCOMPARE(ThisSystem::comparableIni(readFile(w.ini)),
+                 ThisSystem::comparableIni(before + "RunAtSysTray=True\n"));
         bool confirmed = false;
         whenOpen<MessageFontDialog>([&](MessageFontDialog* d) {
             d->cboFace->setEditText("DejaVu Serif");
@@ -284,7 +286,7 @@ void TestSettingsPage::sessionStoresTheseBytes()
         QVERIFY(w.frm->showCycle->isShowing());
     }
     w.frm->Unload();
-    QCOMPARE(readFile(w.ini), after);
+    QCOMPARE(ThisSystem::comparableIni(readFile(w.ini)), ThisSystem::comparableIni(after));
     QVERIFY(w.prompt.shown.isEmpty());
 }
 
@@ -292,8 +294,10 @@ void TestSettingsPage::failuresAreToldByTheWindow_data()
 {
     QTest::addColumn<QString>("fails");
     QTest::addColumn<QString>("told"); // the box's text
-    QTest::newRow("log-on entry") << "entry"
-                                  << "Error 5 opening key\r\n";
+    // Only the Linux entry, a file in a folder of the test's own, can be made to fail here.
+    if (ThisSystem::kLinux)
+        QTest::newRow("log-on entry") << "entry"
+                                      << "Error 5 opening key\r\n";
     QTest::newRow("tray box") << "tray"
                               << "The settings could not be saved to the file \"%1\".\n"
                                  "No space left on device";

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QLibrary>
+#include <algorithm>
 
 // What the system the suites run on allows, where a case means something only on some systems.
 namespace ThisSystem {
@@ -16,6 +19,16 @@ constexpr bool kLinux = false;
 inline bool underWine()
 {
     return QLibrary::resolve(QStringLiteral("ntdll"), "wine_get_version") != nullptr;
+}
+
+// An INI file's text as the suites compare it. QSettings on Windows writes new keys in another
+// order than on Linux (where the bytes are checked whole); the program keeps its settings in the
+// registry here, so only which lines the file holds is compared.
+inline QByteArray comparableIni(const QByteArray& text)
+{
+    QByteArrayList lines = text.split('\n');
+    std::sort(lines.begin(), lines.end());
+    return lines.join('\n');
 }
 
 } // namespace ThisSystem
