@@ -30,9 +30,9 @@ add_dependencies(tst_x11_statusnotifier zentrivo)
 set_property(TEST tst_x11_statusnotifier APPEND PROPERTY ENVIRONMENT
              "ZENTRIVO_EXECUTABLE=$<TARGET_FILE:zentrivo>")
 
-# The file-following suite lowers the system's limit of inotify watches for a while (as root),
+# The Linux following suite lowers the system's limit of inotify watches for a while (as root),
 # and the limit holds for every program of the user: no other suite runs beside it, so none is
 # refused a watch meanwhile, nor takes one of the few the suite leaves.
-if(TEST tst_filefollowing)
-    set_tests_properties(tst_filefollowing PROPERTIES RUN_SERIAL TRUE)
+if(TEST tst_linuxfollowing)
+    set_tests_properties(tst_linuxfollowing PROPERTIES RUN_SERIAL TRUE)
 endif()

@@ -31,6 +31,10 @@ using namespace TestFiles;
 
 namespace {
 
+// The log-on entry the suite makes has a name of its own: a run never touches the entry of the
+// program installed on the same machine.
+const QString kTestName = QStringLiteral("zentrivo-suite");
+
 struct FakeBrowser : Browser
 {
     QStringList opened;
@@ -81,7 +85,7 @@ void TestFrmAll::initTestCase()
 {
     Prompt::set(&m_prompt);
     Browser::set(&m_browser);
-    AppFolder::setBaseNameOverride("zentrivo");
+    AppFolder::setBaseNameOverride(kTestName);
 }
 
 void TestFrmAll::init()
@@ -101,6 +105,7 @@ void TestFrmAll::init()
 
 void TestFrmAll::cleanup()
 {
+    QVERIFY(LogonLaunch::UpdateRunValue(kTestName, {}, false).ok());
     ProgramEnd::reset();
     m_store.reset();
     m_dir.reset();
@@ -323,8 +328,8 @@ void TestFrmAll::logOnLaunch()
     QFETCH(bool, ticked);
     QFETCH(bool, sentAway);
     LogonLaunch::setExecutablePathOverride("/opt/zentrivo/zentrivo");
-    QVERIFY(LogonLaunch::UpdateRunValue("zentrivo", "/opt/zentrivo", true).ok());
-    QVERIFY(LogonLaunch::HasRunValue("zentrivo"));
+    QVERIFY(LogonLaunch::UpdateRunValue(kTestName, "/opt/zentrivo", true).ok());
+    QVERIFY(LogonLaunch::HasRunValue(kTestName));
     QVERIFY(m_store->SaveSetting("Settings", "AutoDisplay", "False").ok());
     QVERIFY(m_store->SaveSetting("Settings", "RunAtSysTray", stored).ok());
     auto frm = makeWindow();
@@ -340,7 +345,7 @@ void TestFrmAll::logOnLaunch()
 
 void TestFrmAll::dontRunUnticksTrayBox()
 {
-    QVERIFY(LogonLaunch::UpdateRunValue("zentrivo", "/opt/zentrivo", true).ok());
+    QVERIFY(LogonLaunch::UpdateRunValue(kTestName, "/opt/zentrivo", true).ok());
     QVERIFY(m_store->SaveSetting("Settings", "AutoDisplay", "False").ok());
     QVERIFY(m_store->SaveSetting("Settings", "RunAtSysTray", "True").ok());
     auto frm = makeWindow();
@@ -351,7 +356,7 @@ void TestFrmAll::dontRunUnticksTrayBox()
     QVERIFY(!frm->settingsPage->chkSysTray->isChecked());
     QVERIFY(!frm->settingsPage->chkSysTray->isEnabled());
     QCOMPARE(m_store->GetSetting("Settings", "RunAtSysTray"), QStringLiteral("False"));
-    QVERIFY(!LogonLaunch::HasRunValue("zentrivo"));
+    QVERIFY(!LogonLaunch::HasRunValue(kTestName));
 }
 
 void TestFrmAll::leaving_data()

@@ -33,6 +33,10 @@
 using namespace TestFiles;
 
 namespace {
+
+// The log-on entry the suite makes has a name of its own: a run never touches the entry of the
+// program installed on the same machine.
+const QString kTestName = QStringLiteral("zentrivo-suite");
 struct NoBrowser : Browser
 {
     bool openUrl(const QUrl&) override { return true; }
@@ -58,7 +62,7 @@ struct Window
         writeFile(app + "/plugins/Calm.txt", rec("breathe"));
         writeFile(app + "/FileNames.txt", rec("Calm"));
         AppFolder::setOverride(app);
-        AppFolder::setBaseNameOverride("zentrivo");
+        AppFolder::setBaseNameOverride(kTestName);
         LogonLaunch::setExecutablePathOverride("/opt/zentrivo/zentrivo");
         if (!settings.isEmpty())
             writeFile(ini, settings);
@@ -68,6 +72,7 @@ struct Window
     ~Window()
     {
         frm.reset();
+        (void)LogonLaunch::UpdateRunValue(kTestName, {}, false);
         LogonLaunch::setExecutablePathOverride({});
         AppFolder::setOverride({});
         Prompt::set(nullptr);

@@ -124,8 +124,9 @@ Outcome syncToDisk(QFileDevice& file)
     const HANDLE handle = file.handle() < 0
                               ? INVALID_HANDLE_VALUE
                               : reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
+    // Without a handle nothing reaches the disk: the replace must not go ahead as if it had.
     if (handle == INVALID_HANDLE_VALUE)
-        return {};
+        return Outcome::failed(systemWords(ERROR_INVALID_HANDLE));
     if (!::FlushFileBuffers(handle))
         return Outcome::failed(systemWords(::GetLastError()));
     return {};

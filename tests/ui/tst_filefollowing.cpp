@@ -1,163 +1,16 @@
-#include "ListRows.h"
-#include "NoWatchesLeft.h"
+#include "FollowedLibrary.h"
 #include "RecordingPrompt.h"
-#include "RenameOver.h"
-#include "TestFiles.h"
-#include "WatchLimit.h"
+#include "ThisSystem.h"
 #include "core/Prompt.h"
-#include "library/LibraryFiles.h"
-#include "library/LibraryWatch.h"
-#include "ui/GoalSlot.h"
-#include "ui/GoalsPage.h"
-#include "ui/ImageButton.h"
-#include "ui/ProgramsFollower.h"
-#include "ui/ProgramsPage.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTableView>
-#include <QTemporaryDir>
-#include <QTest>
 #include <cstdio>
-#include <memory>
-#include <sys/stat.h>
 
 // Files changed by other programs while the program runs: the Programs page and the goals page
 // show what the files hold now, keep the user's choice and typing, and do not take the
 // program's own writes for changes.
-
-namespace {
-
-using TestFiles::rec;
-
-// Bounds the wait for the pages to follow a change; they follow well within a second.
-constexpr int kFollowBound = 10000;
-
-enum class How { InPlace, ByRename, DeleteAndMake };
-
-} // namespace
-
-Q_DECLARE_METATYPE(How)
-
-namespace {
-
-// How other programs put new content into a file: a plain rewrite, an editor that saves to a
-// new file and renames it over the old one, a synced folder that deletes and makes it again.
-void rewrite(const QString& path, const QByteArray& bytes, How how)
-{
-    const QString target = how == How::ByRename ? path + QStringLiteral(".saving~") : path;
-    if (how == How::DeleteAndMake)
-        QVERIFY(QFile::remove(path));
-    TestFiles::writeFile(target, bytes);
-    if (how == How::ByRename)
-        QCOMPARE(renameOver(target, path), 0);
-}
-
-void addHowColumn()
-{
-    QTest::addColumn<How>("how");
-}
-
-const QList<std::pair<const char*, How>> kWays{{"in place", How::InPlace},
-                                               {"by rename", How::ByRename},
-                                               {"deleted and made again", How::DeleteAndMake}};
-
-const TestFiles::Files kTwoPrograms{
-    {QStringLiteral("plugins/Alpha.txt"), rec("a1") + rec("a2")},
-    {QStringLiteral("plugins/Beta.txt"), rec("b1") + rec("b2") + rec("b3")},
-    {QStringLiteral("FileNames.txt"), rec("Alpha") + rec("Beta")}};
-
-// An application folder with two programs, both ticked; the page shows it and follows it as
-// the program does, with Beta's second message chosen.
-struct Library
-{
-    enum class Open { Now, Later };
-
-    QTemporaryDir dir;
-    std::unique_ptr<ProgramsPage> page;
-    LibraryWatch* watch = nullptr;
-
-    explicit Library(Open when = Open::Now, const TestFiles::Files& files = kTwoPrograms)
-    {
-        TestFiles::writeFiles(dir.path(), files);
-        if (when == Open::Now)
-            open();
-    }
-    void open()
-    {
-        page = std::make_unique<ProgramsPage>(LibraryFiles(dir.path()));
-        page->show();
-        page->LoadProgramList();
-        watch = new LibraryWatch(LibraryFiles(dir.path()));
-        new ProgramsFollower(*page, watch);
-        if (ListRows::texts(programs()).size() < 2)
-            return;
-        clickRow(programs(), 1);
-        clickRow(messages(), 1);
-    }
-    QString path(const char* rel) const { return dir.filePath(QString::fromLatin1(rel)); }
-    template <typename T> T* child(const char* name) const
-    {
-        T* w = page->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
-    QTableView* programs() const { return child<QTableView>("lvwDisplayFiles"); }
-    QTableView* messages() const { return child<QTableView>("lvwDisplay"); }
-    QLineEdit* editBox() const { return child<QLineEdit>("txtEditText"); }
-    static void clickRow(QTableView* view, int row)
-    {
-        view->scrollTo(view->model()->index(row, 0));
-        const QRect r = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    static QString current(QTableView* view)
-    {
-        const QModelIndex i = view->currentIndex();
-        return i.isValid() ? i.data().toString() : QStringLiteral("<none>");
-    }
-};
-
-struct Goals
-{
-    QTemporaryDir dir;
-    GoalsPage page{dir.path()};
-
-    explicit Goals(Library::Open when = Library::Open::Now)
-    {
-        TestFiles::writeFile(path(1), "old one\r\n");
-        TestFiles::writeFile(path(2), "old two\r\n");
-        if (when == Library::Open::Now)
-            open();
-    }
-    void open()
-    {
-        page.show();
-        page.LoadGoalSlots();
-    }
-    QString path(int slot) const { return dir.filePath(QStringLiteral("goal%1.txt").arg(slot)); }
-    GoalSlot* slot(int n) const { return n == 1 ? page.picGoal1 : page.picGoal2; }
-    QString box(int n) const { return slot(n)->txtGoalDesc->toPlainText(); }
-    void type(int n, const QString& text) const
-    {
-        slot(n)->Check->setChecked(true);
-        slot(n)->txtGoalDesc->moveCursor(QTextCursor::End);
-        QTest::keyClicks(slot(n)->txtGoalDesc, text);
-    }
-    void save(int n) const
-    {
-        ImageButton* b = slot(n)->picSave;
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-    }
-};
-
-} // namespace
-
 class TestFileFollowing : public QObject
 {
     Q_OBJECT
@@ -350,6 +203,8 @@ private slots:
         QFETCH(bool, deleted);
         QFETCH(bool, outOfTheFolder);
         QFETCH(bool, typed);
+        if (deleted && ThisSystem::underWine())
+            QSKIP("Wine tells a watcher nothing of a watched folder deleted");
         Library lib;
         QTemporaryDir elsewhere;
         const QString plugins = lib.path("plugins");
@@ -397,22 +252,12 @@ private slots:
 
     // Something that is no file in the selection list's place: told as at start, once, and
     // the ticks shown stay; nothing is written over it.
-    void selectionListReplacedByNoFile_data()
+    void selectionListReplacedByAFolder()
     {
-        QTest::addColumn<bool>("fifo");
-        QTest::newRow("a folder") << false;
-        QTest::newRow("a FIFO") << true;
-    }
-    void selectionListReplacedByNoFile()
-    {
-        QFETCH(bool, fifo);
         Library lib;
         const QString selection = lib.path("FileNames.txt");
         QVERIFY(QFile::remove(selection));
-        if (fifo)
-            QCOMPARE(::mkfifo(QFile::encodeName(selection).constData(), 0600), 0);
-        else
-            QVERIFY(QDir().mkdir(selection));
+        QVERIFY(QDir().mkdir(selection));
         QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, kFollowBound);
         QVERIFY2(m_prompt.shown[0].text.startsWith(
                      QStringLiteral("The ticks of the programs could not be read: the file \"%1\"")
@@ -426,98 +271,8 @@ private slots:
                                   QStringList({"Alpha", "Beta", "Gamma"}), kFollowBound);
         QCOMPARE(ListRows::ticks(lib.programs()), QList<bool>({true, true, false}));
         QCOMPARE(m_prompt.shown.size(), 1);
-        QCOMPARE(QFileInfo(selection).isDir(), !fifo);
+        QVERIFY(QFileInfo(selection).isDir());
         QCOMPARE(QFileInfo(selection).isFile(), false);
-    }
-
-    // The system has no watch to give: each page says once that changes made elsewhere show
-    // late, keeps asking, and once it has the watch shows what changed meanwhile.
-    void noWatchToBeHad_data()
-    {
-        QTest::addColumn<bool>("goalsPage");
-        QTest::newRow("Programs page") << false;
-        QTest::newRow("goals page") << true;
-    }
-    void noWatchToBeHad()
-    {
-        QFETCH(bool, goalsPage);
-        Library lib(Library::Open::Later);
-        Goals goals(Library::Open::Later);
-        const QString folder = goalsPage ? goals.dir.path() : lib.dir.path();
-        NoWatchesLeft none(folder);
-        QVERIFY(none.active());
-        if (goalsPage)
-            goals.open();
-        else
-            lib.open();
-        QTRY_COMPARE_WITH_TIMEOUT(m_prompt.shown.size(), 1, kFollowBound);
-        QVERIFY2(
-            m_prompt.shown[0].text.startsWith(QStringLiteral("Zentrivo cannot watch the folder")),
-            qPrintable(m_prompt.shown[0].text));
-        QCOMPARE(m_prompt.shown[0].icon, Prompt::Icon::Information);
-
-        if (goalsPage) {
-            rewrite(goals.path(2), "new two\r\n", How::InPlace);
-        } else {
-            // Unseen, another program adds a message to the program shown, and a moment (or
-            // an hour) later the user unticks one of those shown: the file keeps both.
-            QFile beta(lib.path("plugins/Beta.txt"));
-            QVERIFY(beta.open(QIODevice::Append));
-            beta.write(rec("b4"));
-            beta.close();
-            QAbstractItemModel* messages = lib.messages()->model();
-            QVERIFY(messages->setData(messages->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
-            QTRY_COMPARE(TestFiles::readFile(lib.path("plugins/Beta.txt")),
-                         rec("b1", false) + rec("b2") + rec("b3") + rec("b4"));
-            rewrite(lib.path("FileNames.txt"), rec("Alpha", false) + rec("Beta"), How::InPlace);
-        }
-        none.release();
-        if (goalsPage)
-            QTRY_COMPARE_WITH_TIMEOUT(goals.box(2), QStringLiteral("new two"), kFollowBound);
-        else
-            QTRY_COMPARE_WITH_TIMEOUT(ListRows::ticks(lib.programs()), QList<bool>({false, true}),
-                                      kFollowBound);
-        QCOMPARE(m_prompt.shown.size(), 1);
-    }
-
-    // 2,000 programs on a system that lends a user 10 watches (as root; as another user, with
-    // the watches the system lends): the page still follows the whole library, with a watch
-    // for each of its two folders.
-    void manyProgramsWithFewWatches()
-    {
-        constexpr int kPrograms = 2000;
-        TestFiles::Files files;
-        QByteArray selection;
-        for (int i = 0; i < kPrograms; ++i) {
-            const QByteArray name = "Program " + QByteArray::number(i).rightJustified(4, '0');
-            files.append({QStringLiteral("plugins/%1.txt").arg(QLatin1String(name)), rec("m1")});
-            selection += rec(name, i % 2 == 0);
-        }
-        files.append({QStringLiteral("FileNames.txt"), selection});
-        Library lib(Library::Open::Later, files);
-        const WatchLimit limit(10);
-        QCOMPARE(limit.active(), ::geteuid() == 0);
-        const int heldBefore = heldWatches();
-        lib.open();
-        QCOMPARE(heldWatches() - heldBefore, 2);
-        QVERIFY(m_prompt.shown.isEmpty());
-
-        // Another program ticks Program 0003, saving by a rename as editors do.
-        QByteArray ticked = selection;
-        ticked.replace(rec("Program 0003", false), rec("Program 0003"));
-        rewrite(lib.path("FileNames.txt"), ticked, How::ByRename);
-        QTRY_VERIFY_WITH_TIMEOUT(ListRows::ticks(lib.programs()).value(3), kFollowBound);
-
-        // The program shown gains a message at the end of its file.
-        Library::clickRow(lib.programs(), 1500);
-        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.messages()), QStringList{"m1"}, kFollowBound);
-        QFile program(lib.path("plugins/Program 1500.txt"));
-        QVERIFY(program.open(QIODevice::Append));
-        QCOMPARE(program.write(rec("m2")), rec("m2").size());
-        program.close();
-        QTRY_COMPARE_WITH_TIMEOUT(ListRows::texts(lib.messages()), QStringList({"m1", "m2"}),
-                                  kFollowBound);
-        QVERIFY(m_prompt.shown.isEmpty());
     }
 };
 
