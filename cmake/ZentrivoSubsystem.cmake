@@ -34,9 +34,17 @@ function(zentrivo_subsystem folder)
         file(GLOB platform_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${platform}/*.cpp
              ${CMAKE_CURRENT_SOURCE_DIR}/${platform}/*.h)
         list(APPEND sources ${platform_sources})
+        # A platform's sources include the system's own headers (windows.h, xcb), whose names
+        # must not meet the other sources': each compiles alone.
+        set_source_files_properties(${platform_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
     set(target zentrivo_${folder})
     add_library(${target} STATIC ${sources})
+    # Eight sources compiled as one: Qt's headers are read once for them, not once each.
+    # -DCMAKE_UNITY_BUILD=OFF compiles each alone, as a check that each includes what it uses.
+    if(NOT DEFINED CMAKE_UNITY_BUILD OR CMAKE_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     foreach(used IN LISTS arg_USES)
         target_link_libraries(${target} PUBLIC zentrivo_${used})

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 
@@ -61,6 +62,28 @@ bool isOnDisk(const FileVersion& expected, const QString& path)
     return read.ok() && expected.holds(read.bytes);
 }
 
+// Other programs (a virus scanner, a sync client, the indexer) hold a file for a moment after
+// it changes. The replace waits that long for them to let go, and no longer.
+constexpr int kHeldWaitMs = 1000;
+constexpr int kHeldPollMs = 25;
+
+Outcome waitUntilReplaceable(const QString& path)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        Outcome released = NativeFile::canBeReplaced(path);
+        if (released.ok())
+            return released;
+        // Another program writing it is a change under way, which the comparison tells.
+        if (ReadFile::isBeingWritten(path))
+            return {};
+        if (waited.hasExpired(kHeldWaitMs))
+            return released;
+        QThread::msleep(kHeldPollMs);
+    }
+}
+
 QString injectedText()
 {
     return QString::fromLocal8Bit(std::strerror(ENOSPC));
@@ -102,6 +125,9 @@ Result replace(const QString& path, const QByteArray& bytes, const FileVersion& 
         return cancel(Step::Sync, QFileDevice::WriteError, injectedText());
     if (const Outcome synced = NativeFile::syncToDisk(file); !synced.ok())
         return cancel(Step::Sync, QFileDevice::WriteError, synced.why());
+
+    if (const Outcome released = waitUntilReplaceable(path); !released.ok())
+        return cancel(Step::Commit, QFileDevice::RenameError, released.why());
 
     if (g_beforeCompare)
         g_beforeCompare(path);

@@ -9,7 +9,7 @@ public:
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
-Browser*& installed()
+Browser*& installedBrowser()
 {
     static Browser* browser = nullptr;
     return browser;
@@ -19,10 +19,10 @@ Browser*& installed()
 Browser& Browser::current()
 {
     static DesktopBrowser real;
-    return installed() ? *installed() : real;
+    return installedBrowser() ? *installedBrowser() : real;
 }
 
 void Browser::set(Browser* browser)
 {
-    installed() = browser;
+    installedBrowser() = browser;
 }

@@ -7,7 +7,7 @@ public:
     QDate today() const override { return QDate::currentDate(); }
 };
 
-const Clock*& installed()
+const Clock*& installedClock()
 {
     static const Clock* clock = nullptr;
     return clock;
@@ -17,10 +17,10 @@ const Clock*& installed()
 const Clock& Clock::current()
 {
     static SystemClock real;
-    return installed() ? *installed() : real;
+    return installedClock() ? *installedClock() : real;
 }
 
 void Clock::set(const Clock* clock)
 {
-    installed() = clock;
+    installedClock() = clock;
 }

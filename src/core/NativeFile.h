@@ -30,6 +30,15 @@ Opening openForReading(const QString& path, QFile& file);
 // Where the system cannot tell, false.
 bool isBeingWritten(const QString& path, const std::function<void()>& whileAsking);
 
+// Whether the file at `path` can be replaced now: fails, in the system's words, while another
+// program holds it open without letting others delete it (on Windows an editor, a virus
+// scanner, a sync client or the indexer may, for a moment). Every other case is left to the
+// replace itself.
+Outcome canBeReplaced(const QString& path);
+
+// The system's own words for an error number (errno, or on Windows GetLastError()).
+QString systemWords(int error);
+
 // Sends what was written to `file` to the disk, so that a disk that turns out full fails here
 // and not after the rename. Fails in the system's words.
 Outcome syncToDisk(QFileDevice& file);

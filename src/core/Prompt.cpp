@@ -19,7 +19,7 @@ public:
     Answer ask(const QString&, Icon, Buttons buttons) override { return neutral(buttons); }
 };
 
-Prompt*& installed()
+Prompt*& installedPrompt()
 {
     static Prompt* prompt = nullptr;
     return prompt;
@@ -32,12 +32,12 @@ Prompt& Prompt::current()
     static EndingPrompt ending;
     if (ProgramEnd::begun())
         return ending;
-    return installed() ? *installed() : real;
+    return installedPrompt() ? *installedPrompt() : real;
 }
 
 void Prompt::set(Prompt* prompt)
 {
-    installed() = prompt;
+    installedPrompt() = prompt;
 }
 
 Prompt::Answer MessageBoxPrompt::ask(const QString& text, Icon icon, Buttons buttons)

@@ -14,7 +14,7 @@ public:
     }
 };
 
-const Screen*& installed()
+const Screen*& installedScreen()
 {
     static const Screen* screen = nullptr;
     return screen;
@@ -24,10 +24,10 @@ const Screen*& installed()
 const Screen& Screen::current()
 {
     static PrimaryScreen real;
-    return installed() ? *installed() : real;
+    return installedScreen() ? *installedScreen() : real;
 }
 
 void Screen::set(const Screen* screen)
 {
-    installed() = screen;
+    installedScreen() = screen;
 }

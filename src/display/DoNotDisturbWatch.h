@@ -13,8 +13,15 @@ class DoNotDisturbWatch : public QObject
     Q_OBJECT
 public:
     // Where the desktop tells it: not looked for yet; nowhere; the notification service's
-    // `Inhibited` property; GNOME's notification banners switched off.
-    enum class Source { Unknown, None, NotificationService, GnomeBanners };
+    // `Inhibited` property; GNOME's notification banners switched off; Windows' notification
+    // state.
+    enum class Source {
+        Unknown,
+        None,
+        NotificationService,
+        GnomeBanners,
+        WindowsNotificationState
+    };
 
     // The watch that fits this system.
     static std::unique_ptr<DoNotDisturbWatch> create();

@@ -27,6 +27,7 @@ private slots:
     void listsOnlyOrdinaryTxtFiles();
     void hostileNamesReadNothingOutsidePlugins_data();
     void hostileNamesReadNothingOutsidePlugins();
+    void programFilesRoundTrip_data();
     void programFilesRoundTrip();
     void failedWriteKeepsOldFile();
     void namesFromTheFolderAreUsable_data();
@@ -159,15 +160,32 @@ void TestLibraryFiles::hostileNamesReadNothingOutsidePlugins()
     QCOMPARE(readFile(dir.path() + "/secret.txt"), QByteArray("\"leaked\",#TRUE#\r\n"));
 }
 
+void TestLibraryFiles::programFilesRoundTrip_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("a library near the root") << 0;
+    // Windows' file calls refuse paths of 260 characters and more unless told otherwise.
+    QTest::newRow("a library deeper than 260 characters") << 26;
+}
+
 void TestLibraryFiles::programFilesRoundTrip()
 {
+    QFETCH(int, depth);
     QTemporaryDir dir;
-    QDir(dir.path()).mkdir("plugins");
-    LibraryFiles lib(dir.path());
+    QString root = dir.path();
+    for (int i = 0; i < depth; ++i)
+        root += QStringLiteral("/folder %1").arg(i, 2, 10, QLatin1Char('0'));
+    QVERIFY(QDir().mkpath(root + "/plugins"));
+    LibraryFiles lib(root);
     QVERIFY(lib.createProgram("p").ok());
     QCOMPARE(readFile(lib.programPath("p")), QByteArray());
     const QList<Record> messages{{"one, two", true}, {"", false}, {"a\r\nb", true}};
-    QVERIFY(lib.writeProgram("p", messages, FileVersion::any()).ok());
+    const LibraryFiles::Written first =
+        lib.writeProgram("p", {{"first", true}}, FileVersion::any());
+    QVERIFY(first.ok());
+    // Replacing the version written asks the file system which file is there, and how it is.
+    const LibraryFiles::Written written = lib.writeProgram("p", messages, first.version);
+    QVERIFY2(written.ok(), qPrintable(written.why()));
     QCOMPARE(readFile(lib.programPath("p")),
              QByteArray("\"one, two\",#TRUE#\r\n\"\",#FALSE#\r\n\"a\r\nb\",#TRUE#\r\n"));
     const LibraryFiles::Read read = lib.readProgram("p");

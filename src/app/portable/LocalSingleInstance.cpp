@@ -13,11 +13,6 @@ const QByteArray activateRequest = QByteArrayLiteral("activate");
 constexpr qint64 maxRequestBytes = 256;
 } // namespace
 
-SingleInstance* SingleInstance::create(const QString& serverName, QObject* parent)
-{
-    return new LocalSingleInstance(serverName, parent);
-}
-
 LocalSingleInstance::LocalSingleInstance(const QString& serverName, QObject* parent)
     : SingleInstance(serverName, parent)
 {
@@ -29,8 +24,9 @@ QString SingleInstance::defaultServerName()
 {
     // Hashed so that any user or base name makes a short name that is valid as a pipe name
     // and as a file name.
-    const QByteArray identity =
-        (QDir::homePath() + QLatin1Char('\n') + AppFolder::baseName()).toUtf8();
+    const QByteArray identity = (QDir::homePath() + QLatin1Char('\n') + AppFolder::baseName() +
+                                 LocalSingleInstance::sessionScope())
+                                    .toUtf8();
     const QByteArray hash = QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex();
     return QStringLiteral("zentrivo-") + QString::fromLatin1(hash.left(20));
 }
@@ -45,6 +41,7 @@ bool LocalSingleInstance::handOverToRunningInstance(int timeoutMs)
         return false;
     // Connected means an instance is running (a server only this user may connect to); even
     // one too busy to read the request is running, so this one ends either way.
+    letServerComeForward(socket);
     socket.write(activateRequest + '\n');
     socket.waitForBytesWritten(timeoutMs);
     socket.disconnectFromServer();

@@ -1,5 +1,7 @@
 #include "core/linux/InotifyFolderWatch.h"
 
+#include "core/NativeFile.h"
+
 #include <QFile>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -12,11 +14,6 @@ namespace {
 constexpr uint32_t kEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE | IN_DELETE |
                              IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
                              IN_ONLYDIR;
-
-QString systemWords(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 } // namespace
 
@@ -40,7 +37,7 @@ Outcome InotifyFolderWatch::open()
         return {};
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
-        return Outcome::failed(systemWords(errno));
+        return Outcome::failed(NativeFile::systemWords(errno));
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &InotifyFolderWatch::readEvents);
     return {};
@@ -54,7 +51,7 @@ Outcome InotifyFolderWatch::watch(const QString& folder, const QStringList&)
         return opened;
     const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), kEvents);
     if (wd < 0)
-        return Outcome::failed(systemWords(errno));
+        return Outcome::failed(NativeFile::systemWords(errno));
     // The same folder under two names is one watch, told under both.
     m_foldersOf[wd].append(folder);
     m_watchOf.insert(folder, wd);

@@ -10,11 +10,6 @@
 
 namespace {
 
-QString systemWords(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 FileStamp fromStat(const struct stat& st)
 {
     return FileStamp{true, quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
@@ -87,6 +82,18 @@ bool isBeingWritten(const QString& path, const std::function<void()>& whileAskin
     }
     ::close(fd);
     return writing;
+}
+
+QString systemWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Outcome canBeReplaced(const QString& path)
+{
+    // A rename replaces a file whoever has it open.
+    Q_UNUSED(path);
+    return {};
 }
 
 Outcome syncToDisk(QFileDevice& file)

@@ -49,6 +49,18 @@ bool isBeingWritten(const QString& path, const std::function<void()>& whileAskin
     return false;
 }
 
+QString systemWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Outcome canBeReplaced(const QString& path)
+{
+    // A rename replaces a file whoever has it open.
+    Q_UNUSED(path);
+    return {};
+}
+
 Outcome syncToDisk(QFileDevice& file)
 {
     Q_UNUSED(file);

@@ -8,7 +8,7 @@
 namespace {
 
 // Windows' own words for an error, without the full stop, as they go inside "(...)".
-QString systemWords(DWORD error)
+QString windowsWords(DWORD error)
 {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
@@ -22,9 +22,18 @@ QString systemWords(DWORD error)
     return words;
 }
 
+// Windows' file calls take paths of up to 260 characters unless told that the path is whole
+// and final (the "\\?\" prefix), as Qt tells them too.
 std::wstring nativePath(const QString& path)
 {
-    return QDir::toNativeSeparators(path).toStdWString();
+    QString native = QDir::toNativeSeparators(QDir::cleanPath(path));
+    if (native.size() >= MAX_PATH - 12 && !native.startsWith(QLatin1String("\\\\?\\"))) {
+        if (native.startsWith(QLatin1String("\\\\")))
+            native = QLatin1String("\\\\?\\UNC\\") + native.mid(2);
+        else if (native.size() > 2 && native.at(1) == QLatin1Char(':'))
+            native = QLatin1String("\\\\?\\") + native;
+    }
+    return native.toStdWString();
 }
 
 // Times on Windows count 100 ns from 1601; the stamp counts nanoseconds from 1970.
@@ -83,8 +92,8 @@ Opening openForReading(const QString& path, QFile& file)
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return {Status::Missing, systemWords(error), {}};
-        return {Status::Failed, systemWords(error), {}};
+            return {Status::Missing, windowsWords(error), {}};
+        return {Status::Failed, windowsWords(error), {}};
     }
     BY_HANDLE_FILE_INFORMATION info;
     // A console, a pipe or a device under a file's name (CON, NUL, COM1) is not a disk file.
@@ -97,7 +106,7 @@ Opening openForReading(const QString& path, QFile& file)
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
         ::CloseHandle(handle);
-        return {Status::Failed, systemWords(ERROR_TOO_MANY_OPEN_FILES), {}};
+        return {Status::Failed, windowsWords(ERROR_TOO_MANY_OPEN_FILES), {}};
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::_close(fd);
@@ -119,6 +128,27 @@ bool isBeingWritten(const QString& path, const std::function<void()>& whileAskin
     return false;
 }
 
+QString systemWords(int error)
+{
+    return windowsWords(DWORD(error));
+}
+
+Outcome canBeReplaced(const QString& path)
+{
+    // The rename deletes the old file: asking for that right, sharing everything, is refused
+    // exactly while someone holds the file without sharing its deletion.
+    const HANDLE handle = ::CreateFileW(nativePath(path).c_str(), DELETE, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+        return {};
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return Outcome::failed(windowsWords(error));
+    return {};
+}
+
 Outcome syncToDisk(QFileDevice& file)
 {
     const HANDLE handle = file.handle() < 0
@@ -126,9 +156,9 @@ Outcome syncToDisk(QFileDevice& file)
                               : reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
     // Without a handle nothing reaches the disk: the replace must not go ahead as if it had.
     if (handle == INVALID_HANDLE_VALUE)
-        return Outcome::failed(systemWords(ERROR_INVALID_HANDLE));
+        return Outcome::failed(windowsWords(ERROR_INVALID_HANDLE));
     if (!::FlushFileBuffers(handle))
-        return Outcome::failed(systemWords(::GetLastError()));
+        return Outcome::failed(windowsWords(::GetLastError()));
     return {};
 }
 

@@ -23,6 +23,7 @@ private slots:
     void initTestCase();
     void flashStaysAboveWithoutTakingTheFocus();
     void clickGoesToTheWindowBelow();
+    void comesAboveTopMostWindowsShownSinceTheLastMessage();
     void stopTakesTheFlashAway();
     void cleanupTestCase() { m_cycle.reset(); }
 
@@ -86,6 +87,7 @@ void TestWindowsFrmDisp::flashStaysAboveWithoutTakingTheFocus()
     const LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
     QVERIFY(exStyle & WS_EX_TOPMOST);
     QVERIFY(exStyle & WS_EX_TOOLWINDOW);
+    QVERIFY(exStyle & WS_EX_NOACTIVATE);
     QVERIFY(!(exStyle & WS_EX_APPWINDOW));
     QVERIFY(!(style & WS_CAPTION));
     QVERIFY(!(style & WS_THICKFRAME));
@@ -127,6 +129,39 @@ void TestWindowsFrmDisp::stopTakesTheFlashAway()
     QVERIFY(!::IsWindowVisible(hwndOf(*flash)));
     QVERIFY(!m_cycle->pacingClock().isActive());
     QCOMPARE(::GetForegroundWindow(), hwndOf(m_work));
+}
+
+// One native window serves every message, and each comes above the top-most windows shown
+// since the message before it (a video player's, another program's own top-most window).
+void TestWindowsFrmDisp::comesAboveTopMostWindowsShownSinceTheLastMessage()
+{
+    QPointer<FrmDisp> flash = beat();
+    QVERIFY(flash);
+    const HWND window = hwndOf(*flash);
+    flash->Timer1_Timer();
+
+    QWidget later;
+    later.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+    later.setAttribute(Qt::WA_ShowWithoutActivating);
+    later.setGeometry(flash->geometry().adjusted(-20, -20, 20, 20));
+    later.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&later));
+    const auto above = [](HWND upper, HWND lower) {
+        for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+            if (w == upper)
+                return true;
+            if (w == lower)
+                return false;
+        }
+        return false;
+    };
+    QVERIFY(above(hwndOf(later), window));
+
+    QCOMPARE(beat(), flash.data());
+    QCOMPARE(hwndOf(*flash), window);
+    QVERIFY(above(window, hwndOf(later)));
+    QCOMPARE(::GetForegroundWindow(), hwndOf(m_work));
+    flash->Timer1_Timer();
 }
 
 QTEST_MAIN(TestWindowsFrmDisp)

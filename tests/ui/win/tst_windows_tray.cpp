@@ -88,6 +88,7 @@ private slots:
     void clicksFromTheShell_data();
     void clicksFromTheShell();
     void rightButtonOpensTheMenu();
+    void iconComesBackWhenTheTaskbarIsMadeAgain();
 
 private:
     std::unique_ptr<FrmAll> startInTray();
@@ -187,6 +188,25 @@ void TestWindowsTray::rightButtonOpensTheMenu()
     shellSends(iconWindow(), WM_CONTEXTMENU);
     QTRY_COMPARE(QApplication::activePopupWidget(), frm->mnuPopUp);
     frm->mnuPopUp->close();
+    QVERIFY(frm->isInTray());
+}
+
+// When Explorer restarts, its new tray holds no icon until each program adds its own again, told
+// by the message "TaskbarCreated".
+void TestWindowsTray::iconComesBackWhenTheTaskbarIsMadeAgain()
+{
+    auto frm = startInTray();
+    QVERIFY(frm);
+    QTRY_VERIFY(shellHoldsIcon(iconWindow()));
+    const HWND icon = iconWindow();
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = icon;
+    data.uID = 0;
+    QVERIFY(::Shell_NotifyIconW(NIM_DELETE, &data)); // the tray that held it is gone
+    QVERIFY(!shellHoldsIcon(icon));
+    ::SendMessageW(icon, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    QVERIFY(shellHoldsIcon(icon));
     QVERIFY(frm->isInTray());
 }
 
