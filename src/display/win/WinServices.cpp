@@ -1,6 +1,6 @@
-// The services whose Qt-only implementation this folder uses as it is, and the flash.
-#include "display/TimerPauseClock.h"
+// The flash and the pause's clock on Windows.
 #include "display/win/TopMostFlash.h"
+#include "display/win/WaitableTimerPauseClock.h"
 
 std::unique_ptr<FlashSurface> FlashSurface::create(QWidget& window)
 {
@@ -9,5 +9,5 @@ std::unique_ptr<FlashSurface> FlashSurface::create(QWidget& window)
 
 std::unique_ptr<PauseClock> PauseClock::system()
 {
-    return std::make_unique<TimerPauseClock>();
+    return std::make_unique<WaitableTimerPauseClock>();
 }
