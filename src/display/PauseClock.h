@@ -9,6 +9,8 @@
 // being set. It also goes off when the clock is set to any other time, so that whoever set it
 // looks at the time again; it is not an answer that the time has come.
 //
+// It also tells when the computer has woken from sleep or hibernation, where the system says so.
+//
 // Each system has its own, in a folder of its own (see `system`).
 class PauseClock : public QObject
 {
@@ -25,4 +27,5 @@ public:
 
 signals:
     void woke();
+    void resumedFromSleep();
 };

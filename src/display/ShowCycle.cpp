@@ -147,6 +147,12 @@ void ShowCycle::resume()
         enablePacingClock();
 }
 
+void ShowCycle::wokeFromSleep()
+{
+    if (m_pacingClock.isActive())
+        m_pacingClock.start();
+}
+
 void ShowCycle::enablePacingClock()
 {
     if (!m_showing || m_paused)

@@ -43,6 +43,9 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return m_paused; }
+    // The computer woke from sleep: a show on its way to the next beat starts a full interval
+    // now, so the beats missed while it slept never come at once.
+    void wokeFromSleep();
     // Asked at every beat: a held beat shows nothing, and the next one follows an interval
     // later.
     void setBeatHold(std::function<bool()> held) { m_held = std::move(held); }

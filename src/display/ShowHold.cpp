@@ -20,6 +20,7 @@ ShowHold::ShowHold(ShowCycle& cycle, SettingsStore& store, std::unique_ptr<Pause
     StoredSettings::loadChoices(m_store, m_choices);
     follow();
     connect(m_clock.get(), &PauseClock::woke, this, &ShowHold::lookAtTheClock);
+    connect(m_clock.get(), &PauseClock::resumedFromSleep, &m_cycle, &ShowCycle::wokeFromSleep);
     connect(m_doNotDisturb.get(), &DoNotDisturbWatch::sourceFound, this,
             &ShowHold::doNotDisturbFound);
     // A stop ends a pause: the next start shows at once.

@@ -44,6 +44,12 @@ public:
             emit woke();
         }
     }
+    // The computer slept until `to` and has woken, as the system tells it.
+    void sleepUntil(const QDateTime& to)
+    {
+        pass(to);
+        emit resumedFromSleep();
+    }
 };
 
 // The desktop's Do Not Disturb at the test's command: it has a source once probed where the test

@@ -26,6 +26,8 @@ private slots:
     void clockMovesUnderAPause_data();
     void clockMovesUnderAPause();
     void stopEndsAPauseAndAStoppedShowDoesNotPause();
+    void wakeFromSleepStartsAFullInterval_data();
+    void wakeFromSleepStartsAFullInterval();
     void computersClockWakesAtTheTime_data();
     void computersClockWakesAtTheTime();
     void doNotDisturbHoldsByChoice_data();
@@ -163,6 +165,57 @@ void TestShowHold::stopEndsAPauseAndAStoppedShowDoesNotPause()
     rig.start();
     QVERIFY(rig.cycle->pacingClock().isActive());
     QCOMPARE(rig.beat(), "a");
+}
+
+void TestShowHold::wakeFromSleepStartsAFullInterval_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("running") << "running";
+    QTest::newRow("paused until resumed") << "paused";
+    QTest::newRow("pause ended in the sleep") << "pause ended";
+    QTest::newRow("message on the screen") << "message";
+}
+
+// After a sleep the show goes on one whole interval after the wake: the beats it missed never
+// come at once, and what was left of the interval before the sleep does not count.
+void TestShowHold::wakeFromSleepStartsAFullInterval()
+{
+    QFETCH(QString, state);
+    PauseRig rig(at(8, 0));
+    rig.settings.DispInterval = 12; // a minute
+    rig.start();
+    QTimer& pace = rig.cycle->pacingClock();
+    QVERIFY(pace.isActive());
+    const int interval = pace.interval();
+    QVERIFY(interval >= 10000);
+    if (state == "running")
+        QTest::qWait(1000); // a second of the interval gone before the sleep
+    const int left = pace.remainingTime();
+    if (state == "paused")
+        rig.hold->pauseUntilResumed();
+    if (state == "pause ended")
+        rig.hold->pauseFor(minutes(15));
+    if (state == "message")
+        rig.cycle->Timer1_Timer();
+
+    rig.clock->sleepUntil(at(9, 0));
+
+    if (state == "paused") {
+        QVERIFY(!pace.isActive());
+        return;
+    }
+    if (state == "message") {
+        // The message goes when its own clock says; the interval starts then.
+        QVERIFY(!pace.isActive());
+        rig.cycle->displayWindow()->Timer1_Timer();
+    }
+    QVERIFY(pace.isActive());
+    QCOMPARE(pace.interval(), interval);
+    QVERIFY2(pace.remainingTime() > left || state != "running",
+             qPrintable(QStringLiteral("%1 ms left after the wake, %2 before the sleep")
+                            .arg(pace.remainingTime())
+                            .arg(left)));
+    QVERIFY(pace.remainingTime() > interval / 2);
 }
 
 void TestShowHold::computersClockWakesAtTheTime_data()

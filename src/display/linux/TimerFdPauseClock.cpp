@@ -14,12 +14,19 @@ std::unique_ptr<PauseClock> PauseClock::system()
 {
     const int fd = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd >= 0)
-        return std::make_unique<TimerFdPauseClock>(fd);
+        return std::make_unique<TimerFdPauseClock>(fd, QDBusConnection::systemBus());
     return std::make_unique<TimerPauseClock>();
 }
 
-TimerFdPauseClock::TimerFdPauseClock(int fd) : m_fd(fd), m_notifier(fd, QSocketNotifier::Read)
+TimerFdPauseClock::TimerFdPauseClock(int fd, const QDBusConnection& systemBus)
+    : m_fd(fd), m_notifier(fd, QSocketNotifier::Read)
 {
+    // Without a login manager the wake goes untold; the show's clock, which stands still while
+    // the computer sleeps, then goes on with what was left of the interval.
+    QDBusConnection(systemBus).connect(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+        SLOT(prepareForSleep(bool)));
     m_notifier.setEnabled(false);
     connect(&m_notifier, &QSocketNotifier::activated, this, [this] {
         std::uint64_t expirations = 0;
@@ -34,6 +41,12 @@ TimerFdPauseClock::TimerFdPauseClock(int fd) : m_fd(fd), m_notifier(fd, QSocketN
 TimerFdPauseClock::~TimerFdPauseClock()
 {
     ::close(m_fd);
+}
+
+void TimerFdPauseClock::prepareForSleep(bool sleeping)
+{
+    if (!sleeping)
+        emit resumedFromSleep();
 }
 
 QDateTime TimerFdPauseClock::now() const

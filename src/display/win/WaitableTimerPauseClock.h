@@ -7,6 +7,9 @@
 // Windows' waitable timer, set to the time itself (an absolute due time): it goes off at that
 // time of the wall clock, after the computer slept through it, or when the clock is set past
 // it. Setting the clock back moves the time it goes off with it, so nothing needs to look again.
+//
+// A hidden top-level window of its own hears Windows' power broadcast, which tells of the wake
+// from sleep (message-only windows are not sent broadcasts).
 class WaitableTimerPauseClock final : public PauseClock
 {
     Q_OBJECT
@@ -18,6 +21,9 @@ public:
     void wakeAt(const QDateTime& at) override;
 
 private:
-    void* m_timer = nullptr; // the timer's HANDLE
+    static qintptr powerWindowProc(void* hwnd, unsigned message, quintptr wParam, qintptr lParam);
+
+    void* m_timer = nullptr;       // the timer's HANDLE
+    void* m_powerWindow = nullptr; // its HWND
     QWinEventNotifier m_notifier;
 };

@@ -37,21 +37,11 @@ void TestSignalEnd::signalEndsWhileABoxWaits()
     const std::unique_ptr<SessionEnd> sessionEnd(SessionEnd::create());
     connect(sessionEnd.get(), &SessionEnd::endRequested, this, [] { ProgramEnd::begin(); });
     whenOpen<QMessageBox>([signalNumber](QMessageBox*) { ::raise(signalNumber); });
-    // A box the signal failed to close would wait forever: close it for the test to report.
     bool stuck = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, this, [&stuck] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            stuck = true;
-            box->reject();
-        }
+    const Prompt::Answer answer = askWithWatchdog<QMessageBox>(stuck, [] {
+        return Prompt::current().ask(QStringLiteral("Do You Wish To Update The Software ?"),
+                                     Prompt::Icon::Exclamation, Prompt::Buttons::YesNo);
     });
-    watchdog.start(10000);
-
-    const Prompt::Answer answer =
-        Prompt::current().ask(QStringLiteral("Do You Wish To Update The Software ?"),
-                              Prompt::Icon::Exclamation, Prompt::Buttons::YesNo);
     QVERIFY2(!stuck, "the box stayed open after the signal");
     QCOMPARE(answer, Prompt::Answer::No);
     QVERIFY(ProgramEnd::begun());

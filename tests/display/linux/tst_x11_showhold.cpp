@@ -2,6 +2,7 @@
 // made active, and a stand-in notification service in Do Not Disturb.
 #include "display/PauseRig.h"
 #include "display/linux/DesktopDoNotDisturbWatch.h"
+#include "display/linux/TimerFdPauseClock.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <sys/timerfd.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -41,6 +43,22 @@ void setStates(xcb_window_t w, const QList<xcb_atom_t>& states)
     xcb_change_property(x(), XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                         uint32_t(states.size()), states.constData());
     xcb_flush(x());
+}
+
+// A private bus of the test's own; its address, or nothing when it did not start.
+QString startBus(QProcess& daemon)
+{
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                  QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+    if (!daemon.waitForStarted()) {
+        qWarning("dbus-daemon did not start (scripts/deps test installs it)");
+        return {};
+    }
+    while (!daemon.canReadLine())
+        if (!daemon.waitForReadyRead(60000))
+            return {};
+    return QString::fromUtf8(daemon.readLine().trimmed());
 }
 
 // The desktop's notification service, as far as Do Not Disturb goes.
@@ -85,6 +103,7 @@ private slots:
     void doNotDisturbHolds_data();
     void doNotDisturbHolds();
     void noSourceNoHold();
+    void loginManagerTellsTheWake();
 };
 
 void TestX11ShowHold::cleanup()
@@ -149,13 +168,8 @@ void TestX11ShowHold::doNotDisturbHolds()
 {
     QFETCH(bool, choice);
     QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                  QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-    QVERIFY2(daemon.waitForStarted(), "dbus-daemon (scripts/deps test)");
-    while (!daemon.canReadLine())
-        QVERIFY(daemon.waitForReadyRead(60000));
-    const QString address = QString::fromUtf8(daemon.readLine().trimmed());
+    const QString address = startBus(daemon);
+    QVERIFY(!address.isEmpty());
     // Named after the bus: a row that failed leaves nothing in the way of the next.
     const QString serviceName = "service " + address;
     const QString appName = "app " + address;
@@ -211,6 +225,45 @@ void TestX11ShowHold::noSourceNoHold()
     QVERIFY(rig.hold->choices().HoldDuringDoNotDisturb);
     rig.start();
     QCOMPARE(rig.beat(), QStringLiteral("a"));
+}
+
+// The login manager's word on a private bus standing in for the system bus: the clock tells the
+// wake, not the going to sleep, and only when the login manager says it.
+void TestX11ShowHold::loginManagerTellsTheWake()
+{
+    QProcess daemon;
+    const QString address = startBus(daemon);
+    QVERIFY(!address.isEmpty());
+    const QString managerName = "login manager " + address;
+    const QString otherName = "other " + address;
+    const QString appName = "app " + address;
+    {
+        QDBusConnection manager = QDBusConnection::connectToBus(address, managerName);
+        QVERIFY(manager.registerService(QStringLiteral("org.freedesktop.login1")));
+        QDBusConnection other = QDBusConnection::connectToBus(address, otherName);
+        TimerFdPauseClock clock(::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC),
+                                QDBusConnection::connectToBus(address, appName));
+        QSignalSpy resumed(&clock, &PauseClock::resumedFromSleep);
+        const auto prepareForSleep = [](QDBusConnection& bus, bool sleeping) {
+            QDBusMessage signal =
+                QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                           QStringLiteral("org.freedesktop.login1.Manager"),
+                                           QStringLiteral("PrepareForSleep"));
+            signal << sleeping;
+            QVERIFY(bus.send(signal));
+        };
+        prepareForSleep(manager, true);
+        prepareForSleep(other, false); // not the login manager
+        prepareForSleep(manager, false);
+        QVERIFY(resumed.wait(60000));
+        QTest::qWait(200);
+        QCOMPARE(resumed.count(), 1);
+    }
+    QDBusConnection::disconnectFromBus(managerName);
+    QDBusConnection::disconnectFromBus(otherName);
+    QDBusConnection::disconnectFromBus(appName);
+    daemon.terminate();
+    QVERIFY(daemon.waitForFinished(60000));
 }
 
 QTEST_MAIN(TestX11ShowHold)

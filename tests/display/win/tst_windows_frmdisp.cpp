@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -24,6 +25,7 @@ private slots:
     void flashStaysAboveWithoutTakingTheFocus();
     void clickGoesToTheWindowBelow();
     void comesAboveTopMostWindowsShownSinceTheLastMessage();
+    void firstFrameIsWhole();
     void stopTakesTheFlashAway();
     void cleanupTestCase() { m_cycle.reset(); }
 
@@ -91,11 +93,42 @@ void TestWindowsFrmDisp::flashStaysAboveWithoutTakingTheFocus()
     QVERIFY(!(exStyle & WS_EX_APPWINDOW));
     QVERIFY(!(style & WS_CAPTION));
     QVERIFY(!(style & WS_THICKFRAME));
-    // At the message's place and of its size.
+    // At the message's place and of its size, in the monitor's own pixels at any scaling: the
+    // window is the label's size times the scale, and centred on the monitor.
+    QCOMPARE(flash->geometry().size(), flash->LblDisp()->size());
     RECT r{};
     QVERIFY(::GetWindowRect(window, &r));
-    QCOMPARE(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), flash->geometry());
-    QCOMPARE(flash->geometry().size(), flash->LblDisp()->size());
+    const QRect native(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    const qreal scale = flash->devicePixelRatioF();
+    QCOMPARE(scale, qreal(::GetDpiForWindow(window)) / USER_DEFAULT_SCREEN_DPI);
+    QVERIFY2(qAbs(native.width() - flash->width() * scale) <= 1 &&
+                 qAbs(native.height() - flash->height() * scale) <= 1,
+             qPrintable(QStringLiteral("%1x%2 at scale %3 from %4x%5")
+                            .arg(native.width())
+                            .arg(native.height())
+                            .arg(scale)
+                            .arg(flash->width())
+                            .arg(flash->height())));
+    MONITORINFO monitor{sizeof(MONITORINFO), {}, {}, 0};
+    QVERIFY(::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONULL), &monitor));
+    const QRect screen(monitor.rcMonitor.left, monitor.rcMonitor.top,
+                       monitor.rcMonitor.right - monitor.rcMonitor.left,
+                       monitor.rcMonitor.bottom - monitor.rcMonitor.top);
+    QVERIFY(screen.contains(native));
+    QVERIFY2((native.center() - screen.center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("centre (%1, %2) on a monitor centred at (%3, %4)")
+                            .arg(native.center().x())
+                            .arg(native.center().y())
+                            .arg(screen.center().x())
+                            .arg(screen.center().y())));
+    // The text reaches the screen at the size its points make on this monitor.
+    const QFont font = flash->LblDisp()->font();
+    const qreal wanted = font.pointSizeF() * ::GetDpiForWindow(window) / 72.0;
+    QVERIFY2(qAbs(QFontInfo(font).pixelSize() * scale - wanted) <= 1.0,
+             qPrintable(QStringLiteral("%1 pixels at scale %2 for %3 points")
+                            .arg(QFontInfo(font).pixelSize())
+                            .arg(scale)
+                            .arg(font.pointSizeF())));
 
     QElapsedTimer shown;
     shown.start();
@@ -161,6 +194,34 @@ void TestWindowsFrmDisp::comesAboveTopMostWindowsShownSinceTheLastMessage()
     QCOMPARE(hwndOf(*flash), window);
     QVERIFY(above(window, hwndOf(later)));
     QCOMPARE(::GetForegroundWindow(), hwndOf(m_work));
+    flash->Timer1_Timer();
+}
+
+// The message is painted into its window before the window shows: no blank or half-drawn
+// frame comes first. Read back from the window's own pixels before the event loop runs again.
+void TestWindowsFrmDisp::firstFrameIsWhole()
+{
+    m_cycle->Timer1_Timer();
+    QPointer<FrmDisp> flash = m_cycle->displayWindow();
+    QVERIFY(flash);
+    const HWND window = hwndOf(*flash);
+    QVERIFY(::IsWindowVisible(window));
+    const QImage drawn = flash->grab().toImage();
+    HDC dc = ::GetDC(window);
+    int same = 0;
+    int tried = 0;
+    for (int y = 0; y < drawn.height(); y += 7) {
+        for (int x = 0; x < drawn.width(); x += 7) {
+            const COLORREF c = ::GetPixel(dc, x, y);
+            const QRgb want = drawn.pixel(x, y);
+            ++tried;
+            same += GetRValue(c) == qRed(want) && GetGValue(c) == qGreen(want) &&
+                    GetBValue(c) == qBlue(want);
+        }
+    }
+    ::ReleaseDC(window, dc);
+    QVERIFY2(same == tried,
+             qPrintable(QStringLiteral("%1 of %2 pixels drawn").arg(same).arg(tried)));
     flash->Timer1_Timer();
 }
 
