@@ -274,6 +274,7 @@ bool FrmAll::Form_Load(const QStringList& arguments)
 
 void FrmAll::EndSession()
 {
+    m_sessionEnds = true;
     ProgramEnd::begin();
     // Before the settings are loaded the program is still starting: Form_Load stops at its
     // next step and the program ends as start-up's own early end does, storing nothing and
@@ -393,7 +394,8 @@ void FrmAll::Unload()
     // storing the page's first values would replace the stored settings.
     if (m_settingsLoaded)
         cmdSaveSettings_Click();
-    WebPages::OpenThankYouPage();
+    if (!m_sessionEnds)
+        WebPages::OpenThankYouPage();
     m_tray->leave();
     hide();
     m_unloaded = true;

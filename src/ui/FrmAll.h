@@ -65,7 +65,8 @@ public:
     // the window to the tray (closeEvent).
     void Unload();
     // The desktop session ends or the process was asked to terminate: leave at once, closing
-    // any open dialog, with no box shown from then on.
+    // any open dialog, with no box shown from then on, and no web page opened (a browser
+    // started while the session goes away would be cut off half open).
     void EndSession();
     bool isUnloaded() const { return m_unloaded; }
 
@@ -159,5 +160,6 @@ private:
     MessageFontDialog* CDB = nullptr;
     bool m_settingsLoaded = false;
     bool m_leaving = false; // Unload has begun; it runs once
+    bool m_sessionEnds = false;
     bool m_unloaded = false;
 };

@@ -18,7 +18,6 @@ printf '%s\n' "$1" >>"$BROWSER_LOG"
 EOF
 chmod +x "$work/bin/xdg-open"
 export PATH=$work/bin:$PATH
-thank_you=https://zentrivo.example/thankyou-for-using-zentrivo.php
 
 # The single-instance socket lives under the home folder; keep it in the work folder.
 unset XDG_RUNTIME_DIR
@@ -197,7 +196,9 @@ $(cat "$ini")"
             fail "$moment, SIG$sig: stored settings differ from the program's own exit:
 $(cat "$ini")"
         settings="stored AutoDisplay=$shown"
-        expected_browser=$thank_you
+        # Ended by the system, not by the user's own exit: the thank-you page is not opened
+        # while the session may be going away.
+        expected_browser=
         ;;
     esac
 

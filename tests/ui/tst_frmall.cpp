@@ -427,11 +427,13 @@ void TestFrmAll::leaving()
                                            "RunAtSysTray=False\nStrikethrough=False\n"
                                            "Underline=False\n"));
     }
+    // The thank-you page opens as the user leaves, never as the session goes away.
     const QStringList thankYou{"https://zentrivo.example/thankyou-for-using-zentrivo.php"};
-    QCOMPARE(m_browser.opened, ends ? thankYou : QStringList());
+    const bool thanked = ends && how != "session";
+    QCOMPARE(m_browser.opened, thanked ? thankYou : QStringList());
     if (ends) {
         frm->Unload(); // a second request ends nothing more
-        QCOMPARE(m_browser.opened, thankYou);
+        QCOMPARE(m_browser.opened, thanked ? thankYou : QStringList());
     }
 }
 
