@@ -58,6 +58,7 @@ private slots:
     void pictures_data();
     void pictures();
     void backgroundAndIcon();
+    void windowsIconFileHoldsTheIcon();
     void releasedPicturesComeBackTheSame();
     void iconShowsAsWithEverySizeHeld_data();
     void iconShowsAsWithEverySizeHeld();
@@ -422,6 +423,35 @@ void TestImageButton::backgroundAndIcon()
         // Opaque in the middle, see-through in the corner.
         QCOMPARE(image.pixelColor(s / 2, s / 2).alpha(), 255);
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+    }
+}
+
+// The icon of the Windows executable (assets/windows/zentrivo.ico) is the program's own, at
+// every size Windows asks for; `render_icons --ico` makes it again when the icon changes.
+void TestImageButton::windowsIconFileHoldsTheIcon()
+{
+    QFile file(QStringLiteral(ZENTRIVO_WINDOWS_ICON));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArray ico = file.readAll();
+    const auto word = [&ico](qsizetype at, int bytes) {
+        quint32 value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = (value << 8) | quint8(ico.at(at + i));
+        return value;
+    };
+    QVERIFY(ico.size() > 6);
+    QCOMPARE(word(0, 2), 0u);
+    QCOMPARE(word(2, 2), 1u); // an icon
+    const QList<int> wanted{16, 20, 24, 32, 40, 48, 64, 256};
+    QCOMPARE(int(word(4, 2)), int(wanted.size()));
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const qsizetype entry = 6 + 16 * i;
+        const int side = int(word(entry, 1)) == 0 ? 256 : int(word(entry, 1));
+        QCOMPARE(side, wanted[i]);
+        const QImage stored =
+            QImage::fromData(ico.mid(word(entry + 12, 4), word(entry + 8, 4)), "PNG");
+        QCOMPARE(stored.convertToFormat(QImage::Format_ARGB32),
+                 Pictures::iconImage(side).convertToFormat(QImage::Format_ARGB32));
     }
 }
 
