@@ -30,10 +30,16 @@ public:
     // running or claiming it since the hand-over was tried: hand over to that one and end.
     virtual bool listen() = 0;
     virtual bool isListening() const = 0;
+    // Asks a running instance to end as the end of the session ends it, and waits up to
+    // `timeoutMs` for it to be gone: how an installer or uninstaller ends the program before it
+    // replaces or removes its files. True when no instance runs by then (also when none ran).
+    virtual bool askRunningInstanceToEnd(int timeoutMs) = 0;
 
 signals:
     // Another instance was started: bring the main window forward.
     void activationRequested();
+    // Another instance asked this one to end.
+    void endRequested();
 
 protected:
     SingleInstance(const QString& serverName, QObject* parent) : QObject(parent), m_name(serverName)

@@ -29,11 +29,17 @@ int main(int argc, char** argv)
     // in a box.
     SessionEnd* sessionEnd = SessionEnd::create(&app);
 
+    SingleInstance* guard = SingleInstance::create(SingleInstance::defaultServerName(), &app);
+    // "/EXIT" ends the running instance, as a log-off would, and waits for it to be gone (the
+    // installer and the uninstaller start the program so before they touch its files). This
+    // launch itself touches nothing: 0 once none runs, 1 when one still runs after 15 s.
+    if (QCoreApplication::arguments().contains(QStringLiteral("/EXIT")))
+        return guard->askRunningInstanceToEnd(15000) ? 0 : 1;
+
     // A library folder that could not be made is told by start-up, which then finds no
     // `plugins` folder in it.
     (void)AppFolder::prepare();
     SettingsStore store(AppFolder::baseName());
-    SingleInstance* guard = SingleInstance::create(SingleInstance::defaultServerName(), &app);
     FrmAll frmAll(store);
     frmAll.hooks.handOverToRunningInstance = [guard] {
         if (guard->handOverToRunningInstance())
@@ -45,6 +51,7 @@ int main(int argc, char** argv)
     QObject::connect(guard, &SingleInstance::activationRequested, &frmAll, &FrmAll::mnuPop_Click);
 
     QObject::connect(sessionEnd, &SessionEnd::endRequested, &frmAll, &FrmAll::EndSession);
+    QObject::connect(guard, &SingleInstance::endRequested, &frmAll, &FrmAll::EndSession);
 
     // Pauses, and holds while presenting, offered in the tray menu.
     ShowHold hold(*frmAll.showCycle, store);

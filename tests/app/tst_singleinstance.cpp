@@ -30,9 +30,9 @@ std::unique_ptr<SingleInstance> guardAt(const QString& name)
 class FirstInstance
 {
 public:
-    explicit FirstInstance(const QString& name)
+    explicit FirstInstance(const QString& name, const QString& role = QStringLiteral("--run"))
     {
-        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), name});
+        m_process.start(QCoreApplication::applicationFilePath(), {role, name});
     }
     ~FirstInstance()
     {
@@ -61,6 +61,7 @@ private slots:
     void secondInstanceHandsOver();
     void twoStartsAtOnceClaimOnce();
     void killedInstanceLeavesTheNameFree();
+    void askedToEndAndWaitedFor();
 };
 
 void TestSingleInstance::secondInstanceHandsOver()
@@ -116,12 +117,35 @@ void TestSingleInstance::killedInstanceLeavesTheNameFree()
     QVERIFY(next->listen());
 }
 
+// What the installer does: the running instance is asked to end, and the asking one returns
+// once it is gone; with none running it returns at once, and one that does not end is reported.
+void TestSingleInstance::askedToEndAndWaitedFor()
+{
+    QVERIFY(guardAt(freshName())->askRunningInstanceToEnd(5000));
+
+    const QString name = freshName();
+    FirstInstance first(name);
+    QCOMPARE(first.nextLine(), QByteArray("listening"));
+    QVERIFY(guardAt(name)->askRunningInstanceToEnd(60000));
+    QCOMPARE(first.nextLine(), QByteArray("asked to end"));
+    QVERIFY(first.process().waitForFinished(60000));
+    QVERIFY(guardAt(name)->listen());
+
+    const QString deaf = freshName();
+    FirstInstance stays(deaf, QStringLiteral("--run-on"));
+    QCOMPARE(stays.nextLine(), QByteArray("listening"));
+    QVERIFY(!guardAt(deaf)->askRunningInstanceToEnd(300));
+    QCOMPARE(stays.nextLine(), QByteArray("asked to end"));
+    QCOMPARE(stays.process().state(), QProcess::Running);
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     // The first instance: claims the name, says so and says each request it hears, and runs
-    // until it is killed.
-    if (argc == 3 && qstrcmp(argv[1], "--run") == 0) {
+    // until it is killed or, unless it is to run on, asked to end.
+    const bool runOn = argc == 3 && qstrcmp(argv[1], "--run-on") == 0;
+    if (argc == 3 && (qstrcmp(argv[1], "--run") == 0 || runOn)) {
         const auto say = [](const char* line) {
             std::fputs(line, stdout);
             std::fputc('\n', stdout);
@@ -130,6 +154,11 @@ int main(int argc, char** argv)
         const auto guard = guardAt(QString::fromLocal8Bit(argv[2]));
         QObject::connect(guard.get(), &SingleInstance::activationRequested,
                          [&say] { say("asked to come forward"); });
+        QObject::connect(guard.get(), &SingleInstance::endRequested, [&say, runOn] {
+            say("asked to end");
+            if (!runOn)
+                QCoreApplication::quit();
+        });
         if (!guard->listen())
             return 1;
         say("listening");

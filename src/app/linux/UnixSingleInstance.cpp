@@ -3,11 +3,13 @@
 #include "core/AppFolder.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QScopeGuard>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -20,6 +22,7 @@
 
 namespace {
 const QByteArray activateRequest = QByteArrayLiteral("activate");
+const QByteArray endRequest = QByteArrayLiteral("end");
 // A request is one short line; anything longer is not from us.
 constexpr qint64 maxRequestBytes = 256;
 constexpr int probeTimeoutMs = 500;
@@ -192,6 +195,8 @@ private:
             m_pending.remove(0, end + 1);
             if (line == activateRequest)
                 emit m_guard.activationRequested();
+            else if (line == endRequest)
+                emit m_guard.endRequested();
         }
     }
     void finish()
@@ -263,6 +268,33 @@ bool UnixSingleInstance::handOverToRunningInstance(int timeoutMs)
     // running, so this one ends either way.
     sendAll(fd, activateRequest + '\n');
     return true;
+}
+
+bool UnixSingleInstance::askRunningInstanceToEnd(int timeoutMs)
+{
+    if (serverName().isEmpty())
+        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    const int fd = connectTo(serverName(), std::min(timeoutMs, 1000));
+    if (fd < 0)
+        return true;
+    {
+        const auto closing = qScopeGuard([fd] { ::close(fd); });
+        // Another user's server is not this program's instance, and is told nothing.
+        if (!peerIsThisUser(fd))
+            return true;
+        sendAll(fd, endRequest + '\n');
+    }
+    // Gone once nobody answers at the name; the server closes as the process ends.
+    for (;;) {
+        const int probe = connectTo(serverName(), 100);
+        if (probe < 0)
+            return true;
+        ::close(probe);
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
 }
 
 bool UnixSingleInstance::listen()

@@ -19,6 +19,7 @@ public:
     bool handOverToRunningInstance(int timeoutMs) override;
     bool listen() override;
     bool isListening() const override;
+    bool askRunningInstanceToEnd(int timeoutMs) override;
 
 private:
     void acceptAll();

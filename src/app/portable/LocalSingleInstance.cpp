@@ -3,12 +3,15 @@
 #include "core/AppFolder.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
 namespace {
 const QByteArray activateRequest = QByteArrayLiteral("activate");
+const QByteArray endRequest = QByteArrayLiteral("end");
 // A request is one short line; anything longer is not from us.
 constexpr qint64 maxRequestBytes = 256;
 } // namespace
@@ -58,8 +61,7 @@ bool LocalSingleInstance::listen()
         return false;
     // The lock is held while the instance runs. A lock file whose instance is gone is taken
     // over; one whose instance runs is never, however old it is.
-    auto claim = std::make_unique<QLockFile>(QDir::tempPath() + QLatin1Char('/') + serverName() +
-                                             QStringLiteral(".lock"));
+    auto claim = std::make_unique<QLockFile>(lockPath());
     claim->setStaleLockTime(0);
     if (!claim->tryLock(0))
         return false;
@@ -79,13 +81,48 @@ bool LocalSingleInstance::listen()
     return true;
 }
 
+QString LocalSingleInstance::lockPath() const
+{
+    return QDir::tempPath() + QLatin1Char('/') + serverName() + QStringLiteral(".lock");
+}
+
+bool LocalSingleInstance::askRunningInstanceToEnd(int timeoutMs)
+{
+    if (serverName().isEmpty())
+        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    {
+        QLocalSocket socket;
+        socket.connectToServer(serverName());
+        if (!socket.waitForConnected(std::min(timeoutMs, 1000)))
+            return !QLockFile(lockPath()).isLocked();
+        socket.write(endRequest + '\n');
+        socket.waitForBytesWritten(std::min(timeoutMs, 1000));
+        socket.disconnectFromServer();
+    }
+    // The instance is gone once the lock it holds while it runs is free: the system lets go of
+    // it only when the process has ended.
+    QLockFile lock(lockPath());
+    lock.setStaleLockTime(0);
+    while (!lock.tryLock(0)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    lock.unlock();
+    return true;
+}
+
 void LocalSingleInstance::acceptAll()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         const auto read = [this, socket] {
             while (socket->canReadLine()) {
-                if (socket->readLine(maxRequestBytes).trimmed() == activateRequest)
+                const QByteArray line = socket->readLine(maxRequestBytes).trimmed();
+                if (line == activateRequest)
                     emit activationRequested();
+                else if (line == endRequest)
+                    emit endRequested();
             }
             if (socket->bytesAvailable() > maxRequestBytes)
                 socket->abort();

@@ -23,6 +23,7 @@ public:
     bool handOverToRunningInstance(int timeoutMs) override;
     bool listen() override;
     bool isListening() const override;
+    bool askRunningInstanceToEnd(int timeoutMs) override;
 
     // What sets the server's name apart on this system besides the user and the executable:
     // the login session on Windows, where one user may have several at once.
@@ -34,6 +35,8 @@ private:
     static void letServerComeForward(const QLocalSocket& socket);
 
     void acceptAll();
+    // The lock file the running instance holds.
+    QString lockPath() const;
 
     std::unique_ptr<QLockFile> m_claim;
     QLocalServer* m_server = nullptr;

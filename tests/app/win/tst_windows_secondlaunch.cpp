@@ -50,6 +50,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void secondStartBringsTheFirstToTheFront();
+    void exitSwitchEndsTheRunningCopy();
 
 private:
     QTemporaryDir m_dir;
@@ -118,6 +119,30 @@ void TestSecondLaunch::secondStartBringsTheFirstToTheFront()
         QStringLiteral("\"Zentrivo v1.0\" of process %1").arg(m_first.processId());
     QTRY_COMPARE_WITH_TIMEOUT(foreground(), expected, 20000);
     QCOMPARE(m_first.state(), QProcess::Running);
+}
+
+// What the installer and the uninstaller run before they touch the program's files: the running
+// copy ends as a log-off ends it, and the asking start returns once it is gone, having started
+// nothing itself.
+void TestSecondLaunch::exitSwitchEndsTheRunningCopy()
+{
+    QVERIFY(m_first.state() == QProcess::Running);
+    QProcess exit;
+    exit.start(m_exe, {QStringLiteral("/EXIT")});
+    QVERIFY(exit.waitForFinished(60000));
+    QCOMPARE(exit.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(exit.exitCode(), 0);
+    // It ended by itself, by the program's own end, not killed.
+    QVERIFY(m_first.waitForFinished(10000));
+    QCOMPARE(m_first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_first.exitCode(), 0);
+
+    // With no copy running it returns at once, and starts none.
+    QProcess again;
+    again.start(m_exe, {QStringLiteral("/EXIT")});
+    QVERIFY(again.waitForFinished(60000));
+    QCOMPARE(again.exitCode(), 0);
+    QVERIFY(!windowOf(again.processId(), L"QTrayIconMessageWindow"));
 }
 
 QTEST_MAIN(TestSecondLaunch)
