@@ -24,6 +24,10 @@ bool AppFolder::isInstalledLayout()
 {
 #ifdef ZENTRIVO_INSTALLED_LAYOUT
     return true;
+#elif defined(Q_OS_WIN)
+    // One build serves both: the installer puts the starter library in `starter` beside the
+    // executable, where a portable folder holds the library itself.
+    return QFileInfo(installedLibraryPath() + QStringLiteral("/plugins")).isDir();
 #else
     return false;
 #endif
@@ -46,8 +50,12 @@ QString AppFolder::path()
 
 QString AppFolder::installedLibraryPath()
 {
+#ifdef Q_OS_WIN
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/starter");
+#else
     return QDir::cleanPath(QCoreApplication::applicationDirPath() +
                            QStringLiteral("/../share/zentrivo"));
+#endif
 }
 
 namespace {
