@@ -8,7 +8,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 install(TARGETS zentrivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY assets/library/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zentrivo)
 install(FILES assets/desktop/zentrivo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES assets/desktop/zentrivo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+# The metadata names the release: the project's version.
+configure_file(assets/desktop/zentrivo.metainfo.xml.in ${CMAKE_BINARY_DIR}/zentrivo.metainfo.xml
+               @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/zentrivo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
     RENAME example.zentrivo.Zentrivo.metainfo.xml)
 foreach(size IN LISTS ZENTRIVO_ICON_SIZES)
     install(FILES ${ZENTRIVO_ICON_DIR}/${size}x${size}/apps/zentrivo.png

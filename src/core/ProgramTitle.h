@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The program's name and version as its windows and the About page show it.
+// The program's name and version as its windows and the About page show it: the major and minor
+// numbers of the project's version (CMake's project(VERSION), which the build hands in).
 inline QString programTitle()
 {
-    return QStringLiteral("Zentrivo v1.0");
+    return QStringLiteral("Zentrivo v" ZENTRIVO_VERSION_MAJOR_MINOR);
 }
