@@ -111,3 +111,13 @@ wine "$stick/Zentrivo/zentrivo.exe" /EXIT </dev/null >/dev/null 2>&1 || fail "th
 wait_for 20 bash -c "! kill -0 $portable 2>/dev/null" || fail "the portable copy is still running"
 [ "$(find "$library" | sort | sha256sum)" = "$before" ] || fail "the portable copy wrote into $library"
 echo "the portable folder ran where it was unpacked, its library beside it"
+
+# 6. /D= chooses another folder, as with any NSIS installer; its uninstaller removes it there.
+# (A folder without spaces: Wine quotes an argument that has them, and NSIS reads /D= unquoted.)
+other=$(unix 'C:\\Apps')/Zentrivo
+wine "$setup" /S '/D=C:\Apps\Zentrivo' </dev/null >/dev/null 2>&1 || fail "the install to /D= failed"
+[ -e "$other/zentrivo.exe" ] || fail "/D= did not install to $other"
+grep -qF 'C:\Apps\Zentrivo' <(query "$uninstall_key") || fail "the entry names another folder"
+wine "$other/uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the uninstall from /D= failed"
+wait_for 60 test ! -e "$other/zentrivo.exe" || fail "the uninstall left $other"
+echo "installed to and removed from a folder of the user's choice"
