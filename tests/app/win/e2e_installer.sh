@@ -64,18 +64,36 @@ if [ -n "$certificate" ]; then
     echo "the installer, the program and the uninstaller are signed"
 fi
 
-# 2. The installed program seeds the user's library and stores its first-run settings.
+# 2. The installed program seeds the user's library, stores its first-run settings and shows
+# its messages: the X server sees the same window mapped again and again, as each message comes.
+xev -root -event substructure >"$WINEPREFIX/x-events" 2>&1 &
+watcher=$!
+# The windows mapped at least twice, each with the number of times.
+remapped() {
+    awk '/^MapNotify/ { map = 1; next }
+         map && match($0, /window 0x[0-9a-f]+/) { print substr($0, RSTART + 7, RLENGTH - 7); map = 0 }' \
+        "$WINEPREFIX/x-events" | sort | uniq -c | awk '$1 >= 2 { print $2 }'
+}
 wine "$programs/zentrivo.exe" </dev/null >/dev/null 2>&1 &
 program=$!
 wait_for 60 test -e "$library/goal2.txt" || fail "the library was not seeded in $library"
 wait_for 60 grep -q AutoDisplay <(query "$settings_key") || fail "no first-run settings"
 cmp -s "$library/FileNames.txt" "$programs/starter/FileNames.txt" || fail "the seeded list differs"
+flashing() {
+    local w
+    for w in $(remapped); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Zentrivo v${version%.*}" ] && return 0
+    done
+    return 1
+}
+wait_for 60 flashing || fail "no message was flashed"
+kill "$watcher" 2>/dev/null || true
 first=$(find "$library/plugins" -name '*.txt' | sort | head -1)
 [ -n "$first" ] || fail "no program in the seeded library"
 printf '"My own message",#TRUE#\r\n' >>"$first"
 edited=$(sha256sum <"$first")
 wine reg add "$run_key" /v zentrivo /d "C:\\x\\zentrivo.exe /STARTUP" /f </dev/null >/dev/null 2>&1
-echo "seeded $library; first-run settings stored"
+echo "seeded $library; first-run settings stored; messages flashed"
 
 # 3. The same version installed over the running copy: it is asked to end first.
 wine "$setup" /S </dev/null >/dev/null 2>&1 || fail "the install over a running copy failed ($?)"
