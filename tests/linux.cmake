@@ -7,6 +7,8 @@ target_link_libraries(tray_ready PRIVATE Qt6::Widgets)
 add_executable(png_pixel app/png_pixel.cpp)
 target_link_libraries(png_pixel PRIVATE Qt6::Gui)
 file(GLOB_RECURSE scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/e2e_*.sh)
+# The Windows ones (the installer's) run from scripts/windows test, on what it packaged.
+list(FILTER scripts EXCLUDE REGEX "/win/")
 foreach(script ${scripts})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME ${name} COMMAND bash ${script} $<TARGET_FILE:zentrivo>)
