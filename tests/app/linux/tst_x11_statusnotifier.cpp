@@ -520,7 +520,8 @@ void TestStatusNotifier::theIconGoesWithTheProgram_data()
     QTest::newRow("SIGINT") << int(SIGINT);
 }
 
-// However the program ends, it ends as its own exit does, and its icon leaves the tray.
+// However the program ends, its settings are stored as by its own exit, and its icon leaves the
+// tray.
 void TestStatusNotifier::theIconGoesWithTheProgram()
 {
     QFETCH(int, signal);
@@ -541,10 +542,18 @@ void TestStatusNotifier::theIconGoesWithTheProgram()
     QCOMPARE(m_program.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!m_bus.interface()->isServiceRegistered(service).value(), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(m_watcher->items().isEmpty(), kStepMs);
-    // It left as its own exit leaves: the thank-you page was handed to the browser.
-    QTRY_VERIFY_WITH_TIMEOUT(readFile(m_dir->filePath(QStringLiteral("bin/xdg-open.log")))
-                                 .startsWith("https://zentrivo.example/"),
-                             kStepMs);
+    // The user's own exit hands the thank-you page to the browser; an end the system asked
+    // for opens none, since the desktop may be going away. (A browser started on the way out
+    // would write its address down within moments of the end.)
+    const auto opened = [this] {
+        return readFile(m_dir->filePath(QStringLiteral("bin/xdg-open.log")));
+    };
+    if (signal == 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(opened().startsWith("https://zentrivo.example/"), kStepMs);
+    } else {
+        QTest::qWait(1000);
+        QVERIFY2(!opened().contains("zentrivo.example"), opened().constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStatusNotifier)
