@@ -43,15 +43,32 @@ Page instfiles
 UninstPage components
 UninstPage instfiles
 
-; Asks a running copy in `folder` to end, as a log-off would end it, and waits for it.
+; Asks a running copy in `folder` to end, as a log-off would end it, and waits for it. A copy
+; that is still starting does not answer yet, and keeps its program file open while it runs:
+; the request is made again each second until the file is free, for up to 15 s.
 !macro EndRunningCopy folder
-    IfFileExists "${folder}\${EXE}" 0 +7
-        ExecWait '"${folder}\${EXE}" /EXIT' $0
-        IntCmp $0 0 +5
-            IfSilent +2
-            MessageBox MB_OK|MB_ICONSTOP "${APP} is still running. Exit it from its tray menu, then run this again."
-            SetErrorLevel 2
-            Quit
+    !define ID ${__LINE__}
+    StrCpy $R9 0
+    ask_${ID}:
+    IfFileExists "${folder}\${EXE}" 0 done_${ID}
+    ExecWait '"${folder}\${EXE}" /EXIT' $0
+    ClearErrors
+    FileOpen $1 "${folder}\${EXE}" a
+    IfErrors busy_${ID}
+    FileClose $1
+    Goto done_${ID}
+    busy_${ID}:
+    IntOp $R9 $R9 + 1
+    IntCmp $R9 15 give_up_${ID} 0 give_up_${ID}
+    Sleep 1000
+    Goto ask_${ID}
+    give_up_${ID}:
+    IfSilent +2
+    MessageBox MB_OK|MB_ICONSTOP "${APP} is still running. Exit it from its tray menu, then run this again."
+    SetErrorLevel 2
+    Quit
+    done_${ID}:
+    !undef ID
 !macroend
 
 Section "${APP}"

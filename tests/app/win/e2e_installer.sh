@@ -102,10 +102,9 @@ wait_for 20 bash -c "! kill -0 $program 2>/dev/null" || fail "the running copy w
 [ -e "$programs/zentrivo.exe" ] || fail "the program is gone after installing again"
 echo "installed again over the running copy; the edited message stayed"
 
-# 4. A silent uninstall, which Windows runs from a copy of the uninstaller and does not wait for.
+# 4. A silent uninstall, which Windows runs from a copy of the uninstaller and does not wait for,
+# while the program is still starting: it is asked to end until it has.
 wine "$programs/zentrivo.exe" </dev/null >/dev/null 2>&1 &
-wait_for 60 test -e "$library/goal2.txt"
-sleep 3
 wine "$programs/uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the uninstall failed ($?)"
 gone() { [ ! -e "$programs" ] && ! query "$uninstall_key" | grep -q DisplayName; }
 wait_for 60 gone || fail "left behind: $(find "$programs" | head -5) $(query "$uninstall_key")"
